@@ -1,0 +1,30 @@
+# Thin wrapper over CMake. The two commands a newcomer needs: `make play` and `make test`.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: play test build setup bench asan clean
+
+setup:
+	@scripts/setup
+
+$(BUILD_DIR)/CMakeCache.txt: | setup
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: setup $(BUILD_DIR)/CMakeCache.txt
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	@$(BUILD_DIR)/orvo $(ARGS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+asan:
+	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+clean:
+	@rm -rf $(BUILD_DIR) build-asan

@@ -1,0 +1,123 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace orvo {
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::runAwake() {
+    if (awoken_ || destroyed_) return;
+    awoken_ = true;
+    awake();
+}
+
+void Component::runStart() {
+    if (started_ || destroyed_) return;
+    started_ = true;
+    start();
+}
+
+void Component::runDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (awoken_) onDestroy();
+}
+
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active && activeInHierarchy() && scene_ && !scene_->building()) wakeComponents();
+}
+
+void GameObject::wakeComponents() {
+    std::vector<Component*> sleeping;
+    visit([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components_)
+            if (!c->awoken_) sleeping.push_back(c.get());
+    });
+    if (scene_) scene_->wake(std::move(sleeping));
+}
+
+void GameObject::destroyComponents() {
+    for (auto& ch : children_) ch->destroyComponents();
+    for (auto& c : components_) c->runDestroy();
+}
+
+GameObject& GameObject::addChild(std::string name) {
+    auto owned = std::make_unique<GameObject>(scene_, std::move(name));
+    owned->parent_ = this;
+    children_.push_back(std::move(owned));
+    return *children_.back();
+}
+
+GameObject* GameObject::child(std::string_view name) const {
+    for (auto& ch : children_)
+        if (ch->name_ == name) return ch.get();
+    return nullptr;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty() && at) {
+        const auto slash = path.find('/');
+        at = at->child(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+Vec3 GameObject::worldScale() const {
+    Vec3 s = localScale;
+    if (parent_) {
+        const Vec3 p = parent_->worldScale();
+        s = {s.x * p.x, s.y * p.y, s.z * p.z};
+    }
+    return s;
+}
+
+Vec3 GameObject::worldPosition() const {
+    if (!parent_) return localPosition;
+    const Vec3 ps = parent_->worldScale();
+    return parent_->worldPosition() + Vec3{localPosition.x * ps.x, localPosition.y * ps.y, localPosition.z * ps.z};
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component, std::string typeName) {
+    Component& c = *component;
+    c.owner_ = this;
+    const ComponentType* type = typeName.empty() ? ComponentRegistry::instance().findByTypeId(typeid(c))
+                                                 : ComponentRegistry::instance().find(typeName);
+    c.typeName_ = type ? type->name : typeName;
+    c.executionOrder_ = type ? type->executionOrder : 0;
+    components_.push_back(std::move(component));
+    if (scene_ && !scene_->building() && activeInHierarchy()) c.runAwake();
+    return c;
+}
+
+Component* GameObject::getComponentByType(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (c->typeName_ == typeName) return c.get();
+    return nullptr;
+}
+
+} // namespace orvo

@@ -1,0 +1,81 @@
+#include "engine/core/Random.h"
+
+#include <random>
+
+namespace orvo {
+namespace {
+
+// xoshiro128**: small, fast and fully specified, so draws are identical on every platform.
+Random::State& generator() {
+    static Random::State s = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+    return s;
+}
+
+std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+std::uint32_t splitmix32(std::uint32_t& x) {
+    std::uint32_t z = (x += 0x9E3779B9u);
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    return z ^ (z >> 16);
+}
+
+} // namespace
+
+std::uint32_t Random::nextU32() {
+    State& s = generator();
+    const std::uint32_t result = rotl(s[1] * 5, 7) * 9;
+    const std::uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = rotl(s[3], 11);
+    return result;
+}
+
+int Random::range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const std::uint32_t span = static_cast<std::uint32_t>(
+        static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
+    // Lemire's multiply-and-reject: unbiased over any span.
+    std::uint64_t m = static_cast<std::uint64_t>(nextU32()) * span;
+    std::uint32_t low = static_cast<std::uint32_t>(m);
+    if (low < span) {
+        const std::uint32_t threshold = (0u - span) % span;
+        while (low < threshold) {
+            m = static_cast<std::uint64_t>(nextU32()) * span;
+            low = static_cast<std::uint32_t>(m);
+        }
+    }
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(m >> 32));
+}
+
+float Random::value() {
+    // 24 bits fill a float's mantissa; dividing by 2^24 - 1 makes 1.0 reachable.
+    return static_cast<float>(nextU32() >> 8) / 16777215.0f;
+}
+
+float Random::range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+void Random::initState(std::uint32_t seed) {
+    State& s = generator();
+    std::uint32_t x = seed;
+    for (auto& word : s) word = splitmix32(x);
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+}
+
+std::uint32_t Random::seedFromEntropy() {
+    std::random_device device;
+    const std::uint32_t seed = device();
+    initState(seed);
+    return seed;
+}
+
+Random::State Random::state() { return generator(); }
+void Random::setState(const State& s) { generator() = s; }
+
+} // namespace orvo

@@ -1,0 +1,100 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace orvo {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    for (auto& r : roots_) r->destroyComponents();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    if (parent) return parent->addChild(std::move(name));
+    roots_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+    return *roots_.back();
+}
+
+GameObject* Scene::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->name() != head) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (GameObject* hit = r->find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+void Scene::destroy(GameObject& object) {
+    if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), &object) == pendingDestroy_.end())
+        pendingDestroy_.push_back(&object);
+}
+
+namespace {
+void sortByExecutionOrder(std::vector<Component*>& list, auto orderOf) {
+    std::stable_sort(list.begin(), list.end(),
+                     [&](Component* a, Component* b) { return orderOf(a) < orderOf(b); });
+}
+} // namespace
+
+std::vector<Component*> Scene::liveComponents() const {
+    std::vector<Component*> out;
+    for (auto& r : roots_)
+        r->visit([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components())
+                if (c->isActiveAndEnabled()) out.push_back(c.get());
+        });
+    return out;
+}
+
+void Scene::wake(std::vector<Component*> components) {
+    sortByExecutionOrder(components, [](Component* c) { return c->executionOrder_; });
+    for (Component* c : components) c->runAwake();
+}
+
+void Scene::finishBuilding() {
+    building_ = false;
+    std::vector<Component*> sleeping;
+    for (auto& r : roots_)
+        r->visit([&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components()) sleeping.push_back(c.get());
+        });
+    wake(std::move(sleeping));
+}
+
+void Scene::tick() {
+    // Snapshot first: what a hook creates during this frame starts on the next one.
+    std::vector<Component*> live = liveComponents();
+    sortByExecutionOrder(live, [](Component* c) { return c->executionOrder_; });
+
+    for (Component* c : live)
+        if (c->awoken_ && !c->started_ && c->isActiveAndEnabled()) c->runStart();
+    for (Component* c : live)
+        if (c->started_ && c->isActiveAndEnabled()) c->runUpdate();
+
+    flushDestroyed();
+}
+
+void Scene::flushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        // An object below another one in the batch goes with its ancestor.
+        std::erase_if(batch, [&](GameObject* o) {
+            for (GameObject* up = o->parent_; up; up = up->parent_)
+                if (std::find(batch.begin(), batch.end(), up) != batch.end()) return true;
+            return false;
+        });
+        for (GameObject* o : batch) o->destroyComponents();
+        for (GameObject* o : batch) {
+            auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+            std::erase_if(siblings, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        }
+    }
+}
+
+} // namespace orvo

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace orvo {
+
+// One loaded scene: its root objects and the frame's start/update/destroy passes.
+class Scene {
+public:
+    explicit Scene(std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Slash-separated path from the root ("hud/lifeBar").
+    GameObject* find(std::string_view path) const;
+
+    template <class T> T* findObjectOfType() const {
+        for (auto& r : roots_)
+            if (auto* t = r->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& r : roots_) r->getComponentsInChildren(out);
+        return out;
+    }
+
+    // Removal is deferred to the end of the frame; onDestroy runs then.
+    void destroy(GameObject& object);
+
+    // One frame: start what has not started, update what is live, then carry out removals.
+    void tick();
+
+    // While building, attached components are not woken; finishBuilding wakes them in execution order.
+    void beginBuilding() { building_ = true; }
+    void finishBuilding();
+    bool building() const { return building_; }
+
+    // Wakes the given components in execution order, then scene order.
+    void wake(std::vector<Component*> components);
+
+private:
+    std::vector<Component*> liveComponents() const;
+    void flushDestroyed();
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<GameObject*> pendingDestroy_;
+    bool building_ = false;
+};
+
+} // namespace orvo
