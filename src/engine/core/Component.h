@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace orvo {
@@ -29,6 +30,10 @@ public:
 
     template <class T> T* getComponent() const;
 
+    // Expires when the component is destroyed: event bindings hold this, not a bare pointer.
+    std::weak_ptr<void> lifeToken() const { return life_; }
+    bool isDestroyed() const { return destroyed_; }
+
 protected:
     virtual void awake() {}
     virtual void start() {}
@@ -52,6 +57,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    std::shared_ptr<void> life_ = std::make_shared<int>(0);
 };
 
 } // namespace orvo

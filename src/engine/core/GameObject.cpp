@@ -27,6 +27,7 @@ void Component::runDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     if (awoken_) onDestroy();
+    life_.reset();
 }
 
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}

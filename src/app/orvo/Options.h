@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace orvo::app {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    int frames = 600;
+    float delta = 1.f / 60.f;
+    std::optional<unsigned> seed;
+    std::string scene = "duel";
+    std::string dataDir;
+    std::string contentDir;
+    std::string releaseFile;
+    std::string screenshot;
+    std::string script;
+    bool help = false, version = false;
+};
+
+// Parses the command line; on a bad argument returns nothing and sets error.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+const char* usage();
+
+} // namespace orvo::app

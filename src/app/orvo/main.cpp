@@ -1,0 +1,102 @@
+// orvo: the game. In a window by default; --headless runs frames without one.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/orvo/Options.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/scene/FolderSceneSource.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/SettingsStore.h"
+
+#ifndef ORVO_VERSION
+#define ORVO_VERSION "dev"
+#endif
+
+using namespace orvo;
+
+namespace {
+
+int runHeadless(const app::Options& options) {
+    std::vector<ScriptedInput> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::fprintf(stderr, "orvo: cannot read script %s\n", options.script.c_str());
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        script = parseInputScript(text.str(), error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "orvo: %s: %s\n", options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    HeadlessRunner runner(options.delta);
+    std::size_t next = 0;
+    for (int frame = 0; frame < options.frames && !Application::isQuitRequested(); ++frame) {
+        for (; next < script.size() && script[next].frame == frame; ++next) {
+            const ScriptedInput& in = script[next];
+            if (in.action == "down") runner.pointerDown(in.at);
+            else if (in.action == "up") runner.pointerUp(in.at);
+            else if (in.action == "move") runner.pointerMove(in.at);
+            else if (in.action == "tap") runner.tap(in.at);
+            else if (in.action == "back") runner.backKey();
+        }
+        runner.step();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::parseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "orvo: %s\n%s", error.c_str(), app::usage());
+        return 2;
+    }
+    const app::Options& options = *parsed;
+    if (options.help) {
+        std::fputs(app::usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("orvo %s\n", ORVO_VERSION);
+        return 0;
+    }
+
+    // Headless runs print the log on stdout so a run can be read and compared.
+    if (options.headless)
+        Debug::setSink([](LogLevel level, std::string_view line) {
+            std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+            std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
+                         line.data());
+        });
+
+    std::uint32_t seed = 0;
+    if (options.seed) {
+        seed = *options.seed;
+        Random::initState(seed);
+    } else {
+        seed = Random::seedFromEntropy();
+    }
+    Debug::log("seed " + std::to_string(seed));
+
+    SceneManager::addSource("content", folderSceneSource(options.contentDir.empty() ? std::string(ORVO_CONTENT_DIR) + "/scenes"
+                                                                                    : options.contentDir));
+    try {
+        SceneManager::loadScene(options.scene);
+    } catch (const SceneLoadError& e) {
+        std::fprintf(stderr, "orvo: %s\n", e.what());
+        return 1;
+    }
+    return runHeadless(options);
+}

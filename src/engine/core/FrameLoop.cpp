@@ -1,0 +1,61 @@
+#include "engine/core/FrameLoop.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace orvo {
+namespace {
+struct System {
+    std::string name;
+    FrameLoop::Hook hook;
+};
+struct Systems {
+    std::vector<System> before, after;
+};
+Systems& systems() {
+    static Systems s;
+    return s;
+}
+void put(std::vector<System>& list, const std::string& name, FrameLoop::Hook hook) {
+    for (System& s : list)
+        if (s.name == name) {
+            s.hook = std::move(hook);
+            return;
+        }
+    list.push_back({name, std::move(hook)});
+}
+void runAll(const std::vector<System>& list) {
+    const std::vector<System> copy = list;  // a system may register or remove others
+    for (const System& s : copy)
+        if (s.hook) s.hook();
+}
+} // namespace
+
+void FrameLoop::addSystemBeforeScene(const std::string& name, Hook hook) {
+    put(systems().before, name, std::move(hook));
+}
+void FrameLoop::addSystemAfterScene(const std::string& name, Hook hook) {
+    put(systems().after, name, std::move(hook));
+}
+void FrameLoop::removeSystem(const std::string& name) {
+    auto byName = [&](const System& s) { return s.name == name; };
+    std::erase_if(systems().before, byName);
+    std::erase_if(systems().after, byName);
+}
+
+void FrameLoop::step(float deltaSeconds) {
+    Time::beginFrame(deltaSeconds);
+    Input::beginFrame();
+    SceneManager::tick();
+    runAll(systems().before);
+    if (Scene* scene = SceneManager::activeScene()) scene->tick();
+    runAll(systems().after);
+}
+
+} // namespace orvo

@@ -1,0 +1,114 @@
+#include "engine/core/SceneManager.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace orvo {
+namespace {
+struct State {
+    std::vector<std::pair<std::string, SceneSource>> sources;
+    std::unique_ptr<Scene> active;
+    std::shared_ptr<AsyncOperation> pending;
+};
+State& state() {
+    static State s;
+    return s;
+}
+} // namespace
+
+void SceneManager::addSource(const std::string& sourceName, SceneSource source) {
+    removeSource(sourceName);
+    state().sources.emplace_back(sourceName, std::move(source));
+}
+
+void SceneManager::removeSource(const std::string& sourceName) {
+    std::erase_if(state().sources, [&](auto& s) { return s.first == sourceName; });
+}
+
+std::optional<std::string> SceneManager::sceneText(const std::string& sceneName) {
+    // Later sources win: downloaded packages override what ships beside the game.
+    auto& sources = state().sources;
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+        if (auto text = it->second(sceneName)) return text;
+    return std::nullopt;
+}
+
+Scene& SceneManager::setActiveScene(std::unique_ptr<Scene> scene) {
+    // The old scene goes first so its onDestroy hooks run before the new scene wakes.
+    state().active.reset();
+    state().active = std::move(scene);
+    if (state().active->building()) state().active->finishBuilding();
+    return *state().active;
+}
+
+Scene& SceneManager::loadSceneFromText(const std::string& sceneName, const std::string& jsonText) {
+    return setActiveScene(SceneLoader::build(sceneName, jsonText));
+}
+
+Scene& SceneManager::loadScene(const std::string& sceneName) {
+    auto text = sceneText(sceneName);
+    if (!text) throw SceneLoadError(sceneName, "", "", "no scene source holds this scene");
+    return loadSceneFromText(sceneName, *text);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& sceneName) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = sceneName;
+    if (state().pending && !state().pending->isDone())
+        Debug::logWarning("scene load of '" + state().pending->sceneName_ + "' replaced by '" + sceneName + "'");
+    state().pending = op;
+    return op;
+}
+
+void SceneManager::tick() {
+    auto op = state().pending;
+    if (!op) return;
+    // One stage per frame, so a caller can watch progress move.
+    switch (op->stage_) {
+    case 0: {
+        auto text = sceneText(op->sceneName_);
+        if (!text) {
+            op->error_ = "scene '" + op->sceneName_ + "': no scene source holds this scene";
+        } else {
+            op->text_ = std::move(*text);
+            op->progress_ = 0.3f;
+            op->stage_ = 1;
+        }
+        break;
+    }
+    case 1:
+        try {
+            op->built_ = SceneLoader::build(op->sceneName_, op->text_);
+            op->text_.clear();
+            op->progress_ = 0.9f;
+            op->stage_ = 2;
+        } catch (const SceneLoadError& e) {
+            op->error_ = e.what();
+        }
+        break;
+    default:
+        if (!op->allowSceneActivation) return;
+        setActiveScene(std::move(op->built_));
+        op->progress_ = 1.f;
+        op->done_ = true;
+        break;
+    }
+    if (op->failed()) {
+        Debug::logError(op->error_);
+        op->done_ = true;
+    }
+    if (op->done_) state().pending.reset();
+}
+
+Scene* SceneManager::activeScene() { return state().active.get(); }
+
+void SceneManager::unloadAll() {
+    state().pending.reset();
+    state().active.reset();
+}
+
+} // namespace orvo

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
+
+using namespace orvo;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Records each hook it receives as "<tag>.<hook>".
+class Probe : public Component {
+public:
+    explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+    std::string tag;
+    std::function<void(Probe&)> onUpdate;
+
+protected:
+    void awake() override { journal.push_back(tag + ".awake"); }
+    void start() override { journal.push_back(tag + ".start"); }
+    void update() override {
+        journal.push_back(tag + ".update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void onDestroy() override { journal.push_back(tag + ".destroy"); }
+};
+class EarlyProbe : public Probe {
+public:
+    using Probe::Probe;
+};
+class LateProbe : public Probe {
+public:
+    using Probe::Probe;
+};
+
+const auto regProbe = defineComponent<Probe>("LifecycleProbe");
+const auto regEarly = defineComponent<EarlyProbe>("LifecycleEarlyProbe").order(-100);
+const auto regLate = defineComponent<LateProbe>("LifecycleLateProbe").order(100);
+
+template <class T> T& probe(GameObject& o, const std::string& tag) { return o.addComponent<T>(tag); }
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal.clear();
+        Time::reset();
+    }
+    void frame() {
+        Time::beginFrame(0.016f);
+        scene.tick();
+    }
+    Scene scene{"test"};
+};
+
+} // namespace
+
+TEST_F(Lifecycle, AwakeOnAttachStartBeforeFirstUpdateThenUpdateEveryFrame) {
+    auto& o = scene.createObject("o");
+    probe<Probe>(o, "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake"}));
+    frame();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "a.start", "a.update", "a.update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsNeitherWakeStartNorUpdateUntilActivated) {
+    auto& parent = scene.createObject("parent");
+    parent.setActive(false);
+    auto& child = parent.addChild("child");
+    probe<Probe>(child, "c");
+    frame();
+    EXPECT_TRUE(journal.empty());
+    parent.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake"}));
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.start", "c.update"}));
+    parent.setActive(false);
+    frame();
+    EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST_F(Lifecycle, DisabledComponentIsSkippedButStillWakes) {
+    auto& o = scene.createObject("o");
+    auto& p = probe<Probe>(o, "d");
+    p.setEnabled(false);
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.awake"}));
+    p.setEnabled(true);
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.awake", "d.start", "d.update"}));
+}
+
+TEST_F(Lifecycle, ExecutionOrderDecidesStartAndUpdateThenSceneOrder) {
+    auto& first = scene.createObject("first");
+    auto& second = scene.createObject("second");
+    probe<LateProbe>(first, "late");
+    probe<Probe>(first, "mid1");
+    probe<EarlyProbe>(second, "early");
+    probe<Probe>(second, "mid2");
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.start", "mid1.start", "mid2.start", "late.start",
+                                                 "early.update", "mid1.update", "mid2.update", "late.update"}));
+}
+
+TEST_F(Lifecycle, BuildingDefersAwakeAndWakesInExecutionOrder) {
+    scene.beginBuilding();
+    auto& o = scene.createObject("o");
+    probe<LateProbe>(o, "late");
+    probe<EarlyProbe>(o, "early");
+    EXPECT_TRUE(journal.empty());
+    scene.finishBuilding();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.awake", "late.awake"}));
+}
+
+TEST_F(Lifecycle, ObjectCreatedDuringAFrameStartsOnTheNextOne) {
+    auto& o = scene.createObject("spawner");
+    bool spawned = false;
+    probe<Probe>(o, "s").onUpdate = [&](Probe&) {
+        if (spawned) return;
+        spawned = true;
+        probe<Probe>(scene.createObject("new"), "n");
+    };
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.awake", "s.start", "s.update", "n.awake"}));
+    journal.clear();
+    frame();
+    // Every start of a frame comes before its first update.
+    EXPECT_EQ(journal, (std::vector<std::string>{"n.start", "s.update", "n.update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    auto& a = scene.createObject("a");
+    auto& b = scene.createObject("b");
+    probe<Probe>(a, "a").onUpdate = [&](Probe&) { scene.destroy(b); };
+    auto& child = b.addChild("child");
+    probe<Probe>(b, "b");
+    probe<Probe>(child, "bc");
+    journal.clear();
+    frame();
+    // b still updates in the frame it was destroyed in; its subtree goes at the end.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "bc.start", "a.update", "b.update",
+                                                 "bc.update", "bc.destroy", "b.destroy"}));
+    EXPECT_EQ(scene.find("b"), nullptr);
+    EXPECT_NE(scene.find("a"), nullptr);
+}
+
+TEST_F(Lifecycle, SceneDestructionCallsOnDestroyOnlyForWokenComponents) {
+    {
+        Scene s("s");
+        auto& awake = s.createObject("awake");
+        probe<Probe>(awake, "w");
+        auto& asleep = s.createObject("asleep");
+        asleep.setActive(false);
+        probe<Probe>(asleep, "z");
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"w.awake", "w.destroy"}));
+}
+
+TEST_F(Lifecycle, PathsFindNestedObjects) {
+    auto& hud = scene.createObject("hud");
+    auto& bar = hud.addChild("bar");
+    bar.addChild("fill");
+    EXPECT_EQ(scene.find("hud/bar/fill")->path(), "hud/bar/fill");
+    EXPECT_EQ(scene.find("hud/missing"), nullptr);
+    EXPECT_EQ(hud.find("bar"), &bar);
+}

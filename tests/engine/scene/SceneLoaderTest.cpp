@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneLoader.h"
+
+using namespace orvo;
+
+namespace {
+
+enum class Mood { Calm, Angry, Sad };
+
+// A component with one field of every kind scene data uses.
+class Everything : public Component {
+public:
+    bool flag = false;
+    int count = 0;
+    float speed = 0.f;
+    std::string label;
+    Vec2 size{};
+    Vec3 offset{};
+    Color tint{};
+    Mood mood = Mood::Calm;
+    std::vector<int> numbers;
+    std::vector<float> weights;
+    std::vector<std::string> names;
+    GameObject* target = nullptr;
+    std::vector<GameObject*> targets;
+    Everything* partner = nullptr;
+    std::vector<Everything*> crew;
+    Event onFire;
+
+    int pings = 0;
+    int lastAmount = 0;
+    std::string lastWord;
+    void ping() { ++pings; }
+    void give(int amount) { lastAmount = amount; }
+    void say(std::string word) { lastWord = std::move(word); }
+
+    void describe(Fields& f) override {
+        f.field("flag", flag);
+        f.field("count", count);
+        f.field("speed", speed);
+        f.field("label", label);
+        f.field("size", size);
+        f.field("offset", offset);
+        f.field("tint", tint);
+        f.field("mood", mood, {"Calm", "Angry", "Sad"});
+        f.field("numbers", numbers);
+        f.field("weights", weights);
+        f.field("names", names);
+        f.field("target", target);
+        f.field("targets", targets);
+        f.field("partner", partner);
+        f.field("crew", crew);
+        f.field("onFire", onFire);
+    }
+};
+class Other : public Component {};
+
+const auto regEverything = defineComponent<Everything>("LoaderEverything")
+                               .method("ping", &Everything::ping)
+                               .method("give", &Everything::give)
+                               .method("say", &Everything::say);
+const auto regOther = defineComponent<Other>("LoaderOther").alias("LoaderOldOther");
+
+std::unique_ptr<Scene> build(const std::string& json) {
+    auto scene = SceneLoader::build("fixture", json);
+    scene->finishBuilding();
+    return scene;
+}
+
+Everything& everything(Scene& s, const std::string& path) {
+    return *s.find(path)->getComponent<Everything>();
+}
+
+} // namespace
+
+TEST(SceneLoader, ReadsEveryFieldKind) {
+    auto s = build(R"({"format": 1, "objects": [
+      {"name": "a", "position": [1, 2], "scale": 2, "active": true, "components": {"LoaderEverything": {
+        "flag": true, "count": 7, "speed": 1.5, "label": "hi", "size": [3, 4], "offset": [1, 2, 3],
+        "tint": "#ff800080", "mood": "Sad", "numbers": [1, 2], "weights": [0.5], "names": ["x", "y"],
+        "target": "b/c", "targets": ["b", "b/c"], "partner": "b/c:LoaderEverything", "crew": ["b/c", "a"]}}},
+      {"name": "b", "children": [{"name": "c", "active": false, "components": {"LoaderEverything": {"mood": 1}}}]}
+    ]})");
+    Everything& a = everything(*s, "a");
+    EXPECT_TRUE(a.flag);
+    EXPECT_EQ(a.count, 7);
+    EXPECT_FLOAT_EQ(a.speed, 1.5f);
+    EXPECT_EQ(a.label, "hi");
+    EXPECT_EQ(a.size, (Vec2{3, 4}));
+    EXPECT_EQ(a.offset, (Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(a.tint.r, 1.f);
+    EXPECT_NEAR(a.tint.g, 128 / 255.f, 1e-6);
+    EXPECT_NEAR(a.tint.a, 128 / 255.f, 1e-6);
+    EXPECT_EQ(a.mood, Mood::Sad);
+    EXPECT_EQ(a.numbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.names, (std::vector<std::string>{"x", "y"}));
+    GameObject* c = s->find("b/c");
+    EXPECT_EQ(a.target, c);
+    EXPECT_EQ(a.targets, (std::vector<GameObject*>{s->find("b"), c}));
+    EXPECT_EQ(a.partner, c->getComponent<Everything>());
+    EXPECT_EQ(a.crew, (std::vector<Everything*>{c->getComponent<Everything>(), &a}));
+    EXPECT_EQ(s->find("a")->localPosition, (Vec3{1, 2, 0}));
+    EXPECT_EQ(s->find("a")->localScale, (Vec3{2, 2, 2}));
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(c->getComponent<Everything>()->mood, Mood::Angry);
+}
+
+TEST(SceneLoader, BindsEventsWithFixedAndDynamicArguments) {
+    auto s = build(R"({"objects": [
+      {"name": "button", "components": {"LoaderEverything": {"onFire": [
+        {"target": "receiver", "method": "ping"},
+        {"target": "receiver:LoaderEverything", "method": "give", "argument": 5},
+        {"target": "receiver", "method": "say"}]}}},
+      {"name": "receiver", "components": {"LoaderOther": {}, "LoaderEverything": {}}}
+    ]})");
+    Everything& receiver = everything(*s, "receiver");
+    everything(*s, "button").onFire.invoke(std::string("dynamic"));
+    EXPECT_EQ(receiver.pings, 1);
+    EXPECT_EQ(receiver.lastAmount, 5);
+    EXPECT_EQ(receiver.lastWord, "dynamic");
+}
+
+TEST(SceneLoader, EventToADestroyedTargetIsDropped) {
+    auto s = build(R"({"objects": [
+      {"name": "button", "components": {"LoaderEverything": {"onFire": [{"target": "receiver", "method": "ping"}]}}},
+      {"name": "receiver", "components": {"LoaderEverything": {}}}
+    ]})");
+    s->destroy(*s->find("receiver"));
+    s->tick();
+    EXPECT_EQ(s->find("receiver"), nullptr);
+    everything(*s, "button").onFire.invoke();  // must not touch freed memory (checked under the sanitizer build)
+}
+
+TEST(SceneLoader, TemplatesAndListsExpandWithOverrides) {
+    auto s = build(R"({"templates": {
+        "slot": {"components": {"LoaderEverything": {"count": 1, "label": "slot"}},
+                 "children": [{"name": "icon"}]},
+        "bigSlot": {"template": "slot", "scale": 2}},
+      "objects": [
+        {"name": "grid", "children": [
+          {"template": "slot", "list": [{"name": "s0"}, {"name": "s1", "components": {"LoaderEverything": {"count": 9}}}]},
+          {"template": "bigSlot", "name": "big", "children": [{"name": "extra"}]}]}
+      ]})");
+    EXPECT_EQ(everything(*s, "grid/s0").count, 1);
+    EXPECT_EQ(everything(*s, "grid/s1").count, 9);
+    EXPECT_EQ(everything(*s, "grid/s1").label, "slot");
+    EXPECT_NE(s->find("grid/s1/icon"), nullptr);
+    EXPECT_EQ(s->find("grid/big")->localScale.x, 2.f);
+    EXPECT_NE(s->find("grid/big/icon"), nullptr);
+    EXPECT_NE(s->find("grid/big/extra"), nullptr);
+}
+
+TEST(SceneLoader, AliasAndSecondComponentOfOneType) {
+    auto s = build(R"({"objects": [{"name": "o", "components": {
+        "LoaderOldOther": {}, "LoaderEverything": {"count": 1}, "LoaderEverything#2": {"count": 2}}}]})");
+    GameObject* o = s->find("o");
+    EXPECT_NE(o->getComponent<Other>(), nullptr);
+    std::vector<Everything*> both;
+    o->getComponentsInChildren(both);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[1]->count, 2);
+}
+
+struct BadScene {
+    const char* what;
+    const char* json;
+    const char* object;
+    const char* field;
+    const char* problemContains;
+};
+
+class SceneLoaderErrors : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(SceneLoaderErrors, NameSceneObjectAndField) {
+    const BadScene& bad = GetParam();
+    try {
+        SceneLoader::build("fixture", bad.json);
+        FAIL() << bad.what << ": loaded without error";
+    } catch (const SceneLoadError& e) {
+        EXPECT_EQ(e.scene, "fixture") << bad.what;
+        EXPECT_EQ(e.object, bad.object) << bad.what;
+        EXPECT_EQ(e.field, bad.field) << bad.what;
+        EXPECT_NE(e.problem.find(bad.problemContains), std::string::npos) << bad.what << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("fixture"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, SceneLoaderErrors,
+    ::testing::Values(
+        BadScene{"broken json", R"({"objects": [)", "", "", "not valid JSON"},
+        BadScene{"newer format", R"({"format": 99})", "", "format", "format"},
+        BadScene{"unknown type", R"({"objects": [{"name": "a", "components": {"Nope": {}}}]})", "a", "",
+                 "unknown component type 'Nope'"},
+        BadScene{"unknown field", R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"cuont": 1}}}]})",
+                 "a", "cuont", "unknown field"},
+        BadScene{"wrong kind", R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"count": "x"}}}]})",
+                 "a", "count", "whole number"},
+        BadScene{"unknown enum member",
+                 R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"mood": "Happy"}}}]})", "a", "mood",
+                 "Happy"},
+        BadScene{"bad colour", R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"tint": "#12"}}}]})",
+                 "a", "tint", "colour"},
+        BadScene{"dangling object ref",
+                 R"({"objects": [{"name": "a", "children": [{"name": "b", "components": {"LoaderEverything": {"target": "ghost"}}}]}]})",
+                 "a/b", "target", "no object at 'ghost'"},
+        BadScene{"component ref of the wrong kind",
+                 R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"partner": "b"}}}, {"name": "b", "components": {"LoaderOther": {}}}]})",
+                 "a", "partner", "no component"},
+        BadScene{"component ref names a missing type",
+                 R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"partner": "a:LoaderOther"}}}]})",
+                 "a", "partner", "has no LoaderOther"},
+        BadScene{"unknown method",
+                 R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"onFire": [{"target": "a", "method": "fly"}]}}}]})",
+                 "a", "onFire", "no method 'fly'"},
+        BadScene{"argument to a method without one",
+                 R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"onFire": [{"target": "a", "method": "ping", "argument": 1}]}}}]})",
+                 "a", "onFire", "takes no argument"},
+        BadScene{"unknown template", R"({"objects": [{"template": "nope", "name": "a"}]})", "<root>", "template",
+                 "unknown template"},
+        BadScene{"object without a name", R"({"objects": [{"components": {}}]})", "<root>", "name", "needs a name"},
+        BadScene{"duplicate path", R"({"objects": [{"name": "a"}, {"name": "a"}]})", "a", "name", "share"},
+        BadScene{"unknown object key", R"({"objects": [{"name": "a", "positon": [1, 2]}]})", "a", "positon",
+                 "unknown object key"}));
+
+TEST(SceneManager, AsyncLoadReportsProgressAndWaitsForActivation) {
+    SceneManager::addSource("test", [](const std::string& name) -> std::optional<std::string> {
+        if (name != "tiny") return std::nullopt;
+        return R"({"objects": [{"name": "only"}]})";
+    });
+    auto op = SceneManager::loadSceneAsync("tiny");
+    op->allowSceneActivation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        SceneManager::tick();
+        seen.push_back(op->progress());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.3f, 0.9f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_FALSE(op->isDone());
+    op->allowSceneActivation = true;
+    SceneManager::tick();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.f);
+    ASSERT_NE(SceneManager::activeScene(), nullptr);
+    EXPECT_NE(SceneManager::activeScene()->find("only"), nullptr);
+
+    auto missing = SceneManager::loadSceneAsync("absent");
+    SceneManager::tick();
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_TRUE(missing->failed());
+    EXPECT_NE(SceneManager::activeScene()->find("only"), nullptr);  // a failed load keeps the old scene
+    SceneManager::removeSource("test");
+    SceneManager::unloadAll();
+}
