@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo {
+
+// Member names of a game enumeration whose values run 0, 1, 2 ... without gaps.
+// Scene data, log lines and store keys use these names, so they are spelled as the members.
+// Each enumeration specialises this with names()[i] the member of value i.
+template <class E> struct EnumNameTable;
+
+template <class E> const std::vector<std::string>& enumNames() { return EnumNameTable<E>::names(); }
+
+// The member's name, or the empty text for a value outside the enumeration.
+template <class E> const std::string& enumName(E value) {
+    static const std::string none;
+    const auto& names = enumNames<E>();
+    const auto index = static_cast<long long>(value);
+    if (index < 0 || index >= static_cast<long long>(names.size())) return none;
+    return names[static_cast<std::size_t>(index)];
+}
+
+template <class E> std::optional<E> enumFromName(std::string_view name) {
+    const auto& names = enumNames<E>();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<E>(i);
+    return std::nullopt;
+}
+
+} // namespace orvo
