@@ -1,0 +1,269 @@
+#include "engine/store/SqliteSettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <system_error>
+
+namespace orvo {
+namespace {
+
+// Marks the file as ours in the SQLite header ("ORVO"), so another program's database is refused
+// rather than written into.
+constexpr std::int32_t kApplicationId = 0x4F52564F;
+constexpr std::int32_t kSchemaVersion = 1;
+
+// Long enough to ride out an instance that is just closing the file, short enough not to look hung.
+constexpr int kBusyTimeoutMs = 300;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE settings ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind TEXT NOT NULL CHECK (kind IN ('int', 'text')),"
+    "  value NOT NULL"
+    ") WITHOUT ROWID;"
+    "PRAGMA application_id = 1330796111;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1330796111);
+
+std::string systemError(sqlite3* db) {
+    int err = db ? sqlite3_system_errno(db) : 0;
+    return err ? std::generic_category().message(err) : std::string{};
+}
+
+// A reason a player can act on, in place of SQLite's terse codes.
+std::string reason(sqlite3* db, int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "it is in use by another running instance of the game";
+    case SQLITE_NOTADB:
+        return "it is not a database";
+    case SQLITE_CORRUPT:
+        return "it is corrupt";
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_READONLY:
+        return "it is read-only";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR: {
+        std::string detail = systemError(db);
+        std::string what = (code & 0xff) == SQLITE_IOERR ? "the disk refused to read or write it"
+                                                         : "it cannot be opened";
+        return detail.empty() ? what : what + " (" + detail + ")";
+    }
+    default:
+        return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    }
+}
+
+// Kept statements are reset after every use so that none holds a read open between calls.
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+std::string quotedKey(const std::string& key) { return "\"" + key + "\""; }
+
+} // namespace
+
+void SqliteSettingsStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteSettingsStore::FinalizeStatement::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    createParentFolders();
+    openConnection();
+    checkContents();
+    useWriteAheadLog();
+    prepareStatements();
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() = default;
+
+void SqliteSettingsStore::createParentFolders() const {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec) failOpen("its folder cannot be created (" + ec.message() + ")");
+    auto status = std::filesystem::status(file_, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        failOpen("it is not a regular file");
+}
+
+void SqliteSettingsStore::openConnection() {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) failOpen(rc);
+    // SQLite falls back to read-only for a write-protected file; the game could not save there.
+    if (sqlite3_db_readonly(raw, "main") == 1) failOpen("it is read-only");
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Keep the file lock for the whole session: a second instance is turned away at its first read.
+    exec("PRAGMA locking_mode = EXCLUSIVE");
+}
+
+// Everything here only reads, so a file that is refused is left exactly as it was.
+void SqliteSettingsStore::checkContents() {
+    Statement check = prepare("PRAGMA quick_check(1)");
+    int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) failOpen(rc);
+    std::string verdict(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+    if (verdict != "ok") failOpen("it is corrupt (" + verdict + ")");
+    check.reset();
+
+    std::int64_t applicationId = queryInt("PRAGMA application_id");
+    std::int64_t objects = queryInt("SELECT count(*) FROM sqlite_schema");
+    bool fresh = applicationId == 0 && objects == 0;
+    if (!fresh && applicationId != kApplicationId) failOpen("it is not an ORVO settings file");
+    if (!fresh && queryInt("PRAGMA user_version") > kSchemaVersion)
+        failOpen("it was saved by a newer version of the game");
+    if (fresh) {
+        char* message = nullptr;
+        rc = sqlite3_exec(db_.get(), kCreateSchema, nullptr, nullptr, &message);
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            failOpen(rc);
+        }
+    }
+}
+
+// WAL makes each commit one append; synchronous=FULL fsyncs that append before the call returns,
+// so a saved value survives the process being killed and also a power cut (NORMAL would only
+// survive the former). Writes in this game are a handful per player action, so the cost is fine.
+void SqliteSettingsStore::useWriteAheadLog() {
+    Statement mode = prepare("PRAGMA journal_mode = WAL");
+    int rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) failOpen(rc);
+    std::string journal(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)));
+    if (journal != "wal") failOpen("its journal cannot be switched to WAL (got " + journal + ")");
+    mode.reset();
+    exec("PRAGMA synchronous = FULL");
+}
+
+void SqliteSettingsStore::prepareStatements() {
+    selectInt_ = prepare("SELECT value FROM settings WHERE key = ?1 AND kind = 'int'");
+    selectText_ = prepare("SELECT value FROM settings WHERE key = ?1 AND kind = 'text'");
+    selectKey_ = prepare("SELECT 1 FROM settings WHERE key = ?1");
+    upsert_ = prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+                      "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    deleteKey_ = prepare("DELETE FROM settings WHERE key = ?1");
+    deleteAll_ = prepare("DELETE FROM settings");
+}
+
+SqliteSettingsStore::Statement SqliteSettingsStore::prepare(const char* sql) const {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) failOpen(rc);
+    return statement;
+}
+
+void SqliteSettingsStore::exec(const char* sql) const {
+    Statement statement = prepare(sql);
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) failOpen(rc);
+}
+
+std::int64_t SqliteSettingsStore::queryInt(const char* sql) const {
+    Statement statement = prepare(sql);
+    int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) failOpen(rc);
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, const std::string& key) const {
+    int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) failOn("use key " + quotedKey(key) + " in", rc);
+}
+
+void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const std::string& key) const {
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) failOn("save " + quotedKey(key) + " to", rc);
+}
+
+std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
+    sqlite3_stmt* s = selectInt_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return 0;
+    if (rc != SQLITE_ROW) failOn("read " + quotedKey(key) + " from", rc);
+    return sqlite3_column_int(s, 0);
+}
+
+void SqliteSettingsStore::setInt(const std::string& key, std::int32_t value) {
+    sqlite3_stmt* s = upsert_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int(s, 3, value);
+    runWrite(s, key);
+}
+
+std::string SqliteSettingsStore::getString(const std::string& key) const {
+    sqlite3_stmt* s = selectText_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) failOn("read " + quotedKey(key) + " from", rc);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (!text) failOn("read " + quotedKey(key) + " from", sqlite3_errcode(db_.get()));
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+}
+
+void SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
+    sqlite3_stmt* s = upsert_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
+    int rc = sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) failOn("save " + quotedKey(key) + " to", rc);
+    runWrite(s, key);
+}
+
+bool SqliteSettingsStore::hasKey(const std::string& key) const {
+    sqlite3_stmt* s = selectKey_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failOn("read " + quotedKey(key) + " from", rc);
+    return rc == SQLITE_ROW;
+}
+
+void SqliteSettingsStore::deleteKey(const std::string& key) {
+    sqlite3_stmt* s = deleteKey_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) failOn("delete " + quotedKey(key) + " from", rc);
+}
+
+void SqliteSettingsStore::deleteAll() {
+    sqlite3_stmt* s = deleteAll_.get();
+    ResetOnExit reset{s};
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) failOn("clear", rc);
+}
+
+void SqliteSettingsStore::failOpen(const std::string& problem) const {
+    throw StoreError("cannot open settings file \"" + file_.string() + "\": " + problem);
+}
+
+void SqliteSettingsStore::failOpen(int code) const { failOpen(reason(db_.get(), code)); }
+
+void SqliteSettingsStore::failOn(const std::string& action, int code) const {
+    throw StoreError("cannot " + action + " settings file \"" + file_.string() + "\": " +
+                     reason(db_.get(), code));
+}
+
+} // namespace orvo

@@ -1,0 +1,71 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvo {
+
+// The store the game saves into: one SQLite file, one row per key.
+// While open, the file is locked exclusively, so a second instance of the game on the same
+// file gets a StoreError at once instead of two games overwriting each other's progress.
+// Every write is its own transaction and is on disk (fsync'ed) when the call returns.
+class SqliteSettingsStore : public SettingsStore {
+public:
+    // Opens or creates the file (and its parent folders). Raises StoreError naming the file when
+    // it is in use, unreadable, read-only, not a settings database or corrupt; the file is never
+    // deleted or replaced.
+    explicit SqliteSettingsStore(std::filesystem::path file);
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    // A read or write the disk refuses raises StoreError; it is never reported as success.
+    std::int32_t getInt(const std::string& key) const override;
+    void setInt(const std::string& key, std::int32_t value) override;
+    std::string getString(const std::string& key) const override;
+    void setString(const std::string& key, const std::string& value) override;
+    bool hasKey(const std::string& key) const override;
+    void deleteKey(const std::string& key) override;
+    void deleteAll() override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    void createParentFolders() const;
+    void openConnection();
+    void checkContents();
+    void useWriteAheadLog();
+    void prepareStatements();
+    Statement prepare(const char* sql) const;
+    void exec(const char* sql) const;
+    std::int64_t queryInt(const char* sql) const;
+    void bindKey(sqlite3_stmt* statement, const std::string& key) const;
+    void runWrite(sqlite3_stmt* statement, const std::string& key) const;
+    [[noreturn]] void failOpen(const std::string& problem) const;
+    [[noreturn]] void failOpen(int code) const;
+    [[noreturn]] void failOn(const std::string& action, int code) const;
+
+    std::filesystem::path file_;
+    std::unique_ptr<sqlite3, CloseDatabase> db_;
+    Statement selectInt_;
+    Statement selectText_;
+    Statement selectKey_;
+    Statement upsert_;
+    Statement deleteKey_;
+    Statement deleteAll_;
+};
+
+} // namespace orvo

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/store/ChildProcess.h"
+#include "engine/store/SqliteSettingsStore.h"
+#include "engine/store/TempFolder.h"
+
+namespace orvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errorOpening(const fs::path& file) {
+    try {
+        SqliteSettingsStore store(file);
+    } catch (const StoreError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::vector<std::string> folderListing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Another running instance of the game: a child process that opens the file and keeps it open
+// until the test lets it go.
+class OtherInstance {
+public:
+    OtherInstance(const fs::path& file, bool writes) {
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe failed");
+        pid_ = ::fork();
+        if (pid_ == 0) runChild(file, writes);
+        ::close(ready_[1]);
+        ::close(release_[0]);
+        state_ = test::readAll(ready_[0]);
+    }
+    ~OtherInstance() {
+        ::close(release_[1]);
+        ::close(ready_[0]);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    // "open" once the child holds the file, else what went wrong in it.
+    const std::string& state() const { return state_; }
+
+private:
+    [[noreturn]] void runChild(const fs::path& file, bool writes) {
+        ::close(ready_[0]);
+        ::close(release_[1]);
+        try {
+            SqliteSettingsStore store(file);
+            if (writes) store.setInt("rank", 9);
+            test::writeAll(ready_[1], "open");
+            ::close(ready_[1]);
+            char c;
+            while (::read(release_[0], &c, 1) < 0 && errno == EINTR) {
+            }
+        } catch (const std::exception& e) {
+            test::writeAll(ready_[1], e.what());
+        }
+        ::_exit(0);
+    }
+
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    std::string state_;
+};
+
+TEST(SqliteSettingsStore, CreatesMissingParentFoldersAndMarksTheFileAsAWalSettingsFile) {
+    test::TempFolder dir;
+    fs::path file = dir.path() / "a" / "b" / "settings.sqlite";
+    {
+        SqliteSettingsStore store(file);
+        store.setInt("rank", 1);
+        std::string header = test::readBytes(file).substr(0, 100);
+        EXPECT_EQ(header[18], 2) << "write version: WAL";
+        EXPECT_EQ(header[19], 2) << "read version: WAL";
+        EXPECT_EQ(header.substr(68, 4), "ORVO") << "application id";
+    }
+    EXPECT_EQ(SqliteSettingsStore(file).getInt("rank"), 1);
+}
+
+TEST(SqliteSettingsStore, WritesSurviveTheProcessEndingRightAfterTheyReturn) {
+    const std::string inventory = "[\"Sword_8\",\"Helmet_2\",\"Boot_11\"]";
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed by SIGKILL" : "_exit");
+        test::TempFolder dir;
+        fs::path file = dir / "settings.sqlite";
+        {
+            SqliteSettingsStore before(file);
+            before.setInt("potion01", 2);
+            before.setString("playerName", "old");
+        }
+        auto child = test::runInChild([&]() -> std::string {
+            SqliteSettingsStore store(file);
+            store.setInt("rank", 7);
+            store.setString("inventoryeqs", inventory);
+            store.setString("playerName", "Alda");
+            store.deleteKey("potion01");
+            if (killed) ::kill(::getpid(), SIGKILL);
+            ::_exit(0);  // skip the store's close: only what each write already committed counts
+        });
+        ASSERT_TRUE(killed ? child.killedBy(SIGKILL) : child.exitedCleanly()) << child.report;
+
+        SqliteSettingsStore after(file);
+        EXPECT_EQ(after.getInt("rank"), 7);
+        EXPECT_EQ(after.getString("inventoryeqs"), inventory);
+        EXPECT_EQ(after.getString("playerName"), "Alda");
+        EXPECT_FALSE(after.hasKey("potion01"));
+    }
+}
+
+TEST(SqliteSettingsStore, FileHeldByAnotherRunningInstanceIsRefusedNotWaitedOn) {
+    struct Case {
+        const char* name;
+        bool fileExists;
+        bool otherWrites;
+    };
+    for (const Case& c : {Case{"new file, other only opened", false, false},
+                          Case{"existing file, other only opened", true, false},
+                          Case{"existing file, other wrote", true, true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        fs::path file = dir / "settings.sqlite";
+        if (c.fileExists) SqliteSettingsStore(file).setInt("rank", 3);
+        {
+            OtherInstance other(file, c.otherWrites);
+            ASSERT_EQ(other.state(), "open");
+            std::string error = errorOpening(file);
+            EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+            EXPECT_NE(error.find("in use by another running instance"), std::string::npos) << error;
+        }
+        // Once the other instance has quit, the file opens and holds what it saved.
+        SqliteSettingsStore store(file);
+        EXPECT_EQ(store.getInt("rank"), c.otherWrites ? 9 : c.fileExists ? 3 : 0);
+    }
+}
+
+TEST(SqliteSettingsStore, SecondOpenInTheSameProcessIsRefusedAndFirstKeepsWorking) {
+    test::TempFolder dir;
+    fs::path file = dir / "settings.sqlite";
+    SqliteSettingsStore first(file);
+    first.setInt("rank", 4);
+    std::string error = errorOpening(file);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    first.setInt("rank", 5);
+    EXPECT_EQ(first.getInt("rank"), 5);
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(gen() & 0xff);
+    return bytes;
+}
+
+// A real store with enough rows to span several pages, as it lies on disk after closing.
+std::string validStoreBytes(const fs::path& scratch) {
+    {
+        SqliteSettingsStore store(scratch);
+        for (int i = 0; i < 300; ++i) store.setString("key" + std::to_string(i), std::string(40, 'x'));
+    }
+    return test::readBytes(scratch);
+}
+
+std::string foreignDatabaseBytes(const fs::path& scratch, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return test::readBytes(scratch);
+}
+
+TEST(SqliteSettingsStore, BadFilesAreRefusedByNameAndLeftByteForByteUnchanged) {
+    test::TempFolder scratchDir;
+    std::string valid = validStoreBytes(scratchDir / "valid.sqlite");
+    ASSERT_GT(valid.size(), 4096u * 3);
+    std::string pageTwoScrambled = valid;
+    pageTwoScrambled.replace(4096 + 8, 200, randomBytes(200, 2));
+    std::string truncated = valid.substr(0, valid.size() / 2);
+    std::string emptyPage1 = valid;
+    emptyPage1.replace(100, 3996, std::string(3996, '\xff'));
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", "these are not the saves you are looking for\n", "not a database"},
+        {"random bytes", randomBytes(8192, 1), "not a database"},
+        {"SQLite magic then noise", std::string("SQLite format 3\0", 16) + randomBytes(8176, 3),
+         "not a database"},
+        {"table page scrambled", pageTwoScrambled, "corrupt"},
+        {"schema page wiped", emptyPage1, "corrupt"},
+        {"truncated to half", truncated, "corrupt"},
+        {"another program's database",
+         foreignDatabaseBytes(scratchDir / "foreign.sqlite", "CREATE TABLE notes (t TEXT)"),
+         "not an ORVO settings file"},
+        {"saved by a newer version",
+         foreignDatabaseBytes(scratchDir / "newer.sqlite",
+                              "CREATE TABLE settings (key TEXT PRIMARY KEY, kind, value);"
+                              "PRAGMA application_id = 1330796111; PRAGMA user_version = 2;"),
+         "newer version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        fs::path file = dir / "settings.sqlite";
+        test::writeBytes(file, c.bytes);
+
+        std::string error = errorOpening(file);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_TRUE(test::readBytes(file) == c.bytes) << "the file was changed";
+        EXPECT_EQ(folderListing(dir.path()), std::vector<std::string>{"settings.sqlite"});
+    }
+}
+
+TEST(SqliteSettingsStore, UnreadableOrUnusablePathsAreRefusedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        const char* problem;
+    };
+    std::vector<Case> cases = {
+        {"a folder in place of the file", [](const fs::path& f) { fs::create_directory(f); },
+         "not a regular file"},
+        {"a link that points at itself", [](const fs::path& f) { fs::create_symlink(f, f); },
+         "cannot be opened"},
+    };
+    // Permission bits do not stop root, under which these tests usually run.
+    if (::geteuid() != 0) {
+        cases.push_back({"no permissions",
+                         [](const fs::path& f) {
+                             test::writeBytes(f, "");
+                             fs::permissions(f, fs::perms::none);
+                         },
+                         "cannot be opened"});
+        cases.push_back({"read-only",
+                         [](const fs::path& f) {
+                             SqliteSettingsStore(f).setInt("rank", 1);
+                             fs::permissions(f, fs::perms::owner_read);
+                         },
+                         "read-only"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        fs::path file = dir / "settings.sqlite";
+        c.make(file);
+        std::string error = errorOpening(file);
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file))) << "the path was removed";
+    }
+}
+
+TEST(SqliteSettingsStore, FolderThatCannotBeCreatedIsReportedWithTheFile) {
+    test::TempFolder dir;
+    test::writeBytes(dir / "blocker", "a file where a folder should be");
+    fs::path file = dir.path() / "blocker" / "settings.sqlite";
+    std::string error = errorOpening(file);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("folder cannot be created"), std::string::npos) << error;
+}
+
+TEST(SqliteSettingsStore, WriteTheDiskRefusesRaisesAndKeepsThePreviousState) {
+    test::TempFolder dir;
+    fs::path file = dir / "settings.sqlite";
+    auto child = test::runInChild([&]() -> std::string {
+        SqliteSettingsStore store(file);
+        store.setInt("rank", 5);
+        store.setString("inventoryeqs", "[\"Sword_8\"]");
+        // A file-size limit makes the kernel refuse the write, much as a full disk would.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+        std::string report;
+        try {
+            store.setString("inventoryeqs", std::string(1 << 20, 'y'));
+            report = "no error";
+        } catch (const StoreError& e) {
+            report = e.what();
+        }
+        report += "\n" + std::to_string(store.getInt("rank")) + " " + store.getString("inventoryeqs");
+        return report;
+    });
+    ASSERT_TRUE(child.exitedCleanly());
+    std::string message = child.report.substr(0, child.report.find('\n'));
+    std::string stateAfter = child.report.substr(child.report.find('\n') + 1);
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot save \"inventoryeqs\""), std::string::npos) << message;
+    EXPECT_EQ(stateAfter, "5 [\"Sword_8\"]") << "the failed write must not half-apply";
+
+    SqliteSettingsStore reopened(file);
+    EXPECT_EQ(reopened.getString("inventoryeqs"), "[\"Sword_8\"]");
+    reopened.setInt("rank", 6);
+    EXPECT_EQ(reopened.getInt("rank"), 6);
+}
+
+} // namespace
+} // namespace orvo
