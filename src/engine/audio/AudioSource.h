@@ -1,0 +1,92 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Component.h"
+
+namespace orvo {
+
+class AudioClip;
+
+// A sound player on an object: its own clip (play, stop, loop) plus any number of overlapping
+// one-shots.
+//
+// Whether it is playing follows game time: a clip of 1.5 s started now plays until 1.5 s of game
+// time have passed (forever while looping), with or without a sound card. Pausing the game clock
+// holds the sound's logical time too. stop() ends the own clip and every one-shot. Hiding the
+// object does not stop what it plays; starting a source whose object is hidden does nothing, as
+// in the common engines.
+//
+// Scene data: "clip" (sound resource name), "loop", "volume" (0..1), "mute", "playOnAwake"
+// (default off, so a scene full of sources starts quiet).
+class AudioSource : public Component {
+public:
+    AudioSource();
+    ~AudioSource() override;
+
+    void describe(Fields& f) override;
+
+    // Sets the own clip by resource name ("" for none); what the source was playing stops.
+    void setClip(const std::string& clipName);
+    void setClip(AudioClip* clip);
+    AudioClip* clip() const { return clip_; }
+    const std::string& clipName() const { return clipName_; }
+
+    // Starts the own clip from its beginning (restarting it when it was playing).
+    void play();
+    // Adds a clip once on top of what plays; each one-shot runs its own length.
+    void playOneShot(const std::string& clipName, float volumeScale = 1.f);
+    void playOneShot(AudioClip* clip, float volumeScale = 1.f);
+    // For scene events: a one-shot at full volume.
+    void playOneShotByName(const std::string& clipName) { playOneShot(clipName); }
+    void stop();
+
+    // The own clip or any one-shot is still sounding.
+    bool isPlaying() const;
+    // The own clip alone.
+    bool isPlayingClip() const;
+    // One-shots still sounding.
+    int oneShotsPlaying() const;
+    // Seconds into the own clip (within the current pass when looping); 0 when stopped.
+    float time() const;
+
+    bool loop() const { return loop_; }
+    // Switching looping off lets the pass in progress finish.
+    void setLoop(bool loop);
+    float volume() const { return volume_; }
+    void setVolume(float volume);
+    bool mute() const { return mute_; }
+    void setMute(bool mute);
+    bool playOnAwake = false;
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    struct Voice {
+        double startedAt = 0.0;
+        float length = 0.f;
+        bool endsAt(double now) const { return now - startedAt >= length; }
+    };
+    bool canStart(const char* what) const;
+    float deviceVolume() const;
+    void dropFinishedShots() const;
+
+    std::string clipName_;
+    AudioClip* clip_ = nullptr;
+    bool loop_ = false;
+    float volume_ = 1.f;
+    bool mute_ = false;
+
+    AudioBackend::SourceId id_;
+    bool clipOn_ = false;
+    Voice clipVoice_;
+    mutable std::vector<Voice> shots_;
+    bool deviceClipOn_ = false;
+    bool deviceLoops_ = false;
+};
+
+} // namespace orvo

@@ -1,0 +1,54 @@
+#pragma once
+#include <SDL_stdinc.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace orvo {
+
+// Plays sources through SDL_mixer: every source that plays its own clip gets a channel of its own
+// (a looping clip loops there); one-shots share a pool, and when the pool is full the oldest
+// one-shot makes room.
+class SdlAudioBackend : public AudioBackend {
+public:
+    // Opens the default device; nullptr (with a logged reason) when there is none.
+    static std::unique_ptr<SdlAudioBackend> open();
+    ~SdlAudioBackend() override;
+
+    void play(SourceId source, const AudioClip& clip, float volume, bool loop) override;
+    void playOneShot(SourceId source, const AudioClip& clip, float volume) override;
+    void stop(SourceId source, bool oneShots) override;
+    void setVolume(SourceId source, float volume) override;
+    void release(SourceId source) override;
+    void update() override;
+
+    // Channels that are sounding now (the device's view, for diagnostics and tests).
+    int soundingChannels() const;
+    int soundingChannels(SourceId source) const;
+
+private:
+    SdlAudioBackend(int frequency, Uint16 format, int channels);
+    Mix_Chunk* chunkOf(const AudioClip& clip);
+    int sourceChannel(SourceId source);
+    void growSourceChannels();
+    void allocate();
+    void applyVolume(int channel);
+
+    int frequency_;
+    Uint16 format_;
+    int outputChannels_;
+    int reserved_;          // channels [0, reserved_) belong to sources
+    int pool_;              // channels [reserved_, reserved_ + pool_) play one-shots
+    std::map<SourceId, int> sourceChannels_;
+    std::vector<int> freeSourceChannels_;
+    std::vector<SourceId> owner_;   // by channel: the source it plays for (0: none)
+    std::vector<float> volume_;     // by channel, before the master volume
+    float appliedGain_ = -1.f;
+};
+
+} // namespace orvo

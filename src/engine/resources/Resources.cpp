@@ -1,0 +1,159 @@
+#include "engine/resources/Resources.h"
+
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Debug.h"
+#include "engine/resources/Picture.h"
+#include "engine/video/VideoClip.h"
+
+#ifndef ORVO_RESOURCE_DIR
+#define ORVO_RESOURCE_DIR "resources"
+#endif
+
+namespace orvo {
+namespace {
+
+template <class T> using Cache = std::map<std::string, std::unique_ptr<T>, std::less<>>;
+
+struct Store {
+    std::filesystem::path root = ORVO_RESOURCE_DIR;
+    Cache<Picture> pictures;
+    Cache<AudioClip> clips;
+    Cache<VideoClip> videos;
+    // Objects of earlier roots: callers may still hold them.
+    std::vector<std::shared_ptr<void>> retired;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+const char* kindName(ResourceKind kind) {
+    switch (kind) {
+    case ResourceKind::Picture: return "picture";
+    case ResourceKind::Sound: return "sound";
+    case ResourceKind::Video: return "video";
+    }
+    return "resource";
+}
+
+// A name must stay inside the root: no absolute paths, no "..", no empty parts.
+bool validName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return name.find('\\') == std::string::npos;
+}
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+void report(ResourceKind kind, const std::string& name, const std::string& problem) {
+    Debug::logError(std::string(kindName(kind)) + " '" + name + "' " + problem);
+}
+
+template <class T, class Load> T* fetch(Cache<T>& cache, ResourceKind kind, const std::string& name, Load load) {
+    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+    const std::filesystem::path file = Resources::fileOf(name, kind);
+    std::unique_ptr<T> made;
+    if (file.empty()) {
+        report(kind, name, "is missing from " + store().root.string());
+    } else {
+        std::string error;
+        made = load(file, error);
+        if (!made) report(kind, name, "cannot be read: " + error);
+    }
+    // A miss is remembered too: a renderer asks for the same name every frame.
+    T* raw = made.get();
+    cache[name] = std::move(made);
+    return raw;
+}
+
+template <class T> void retire(Cache<T>& cache) {
+    for (auto& [name, owned] : cache)
+        if (owned) store().retired.push_back(std::shared_ptr<T>(std::move(owned)));
+    cache.clear();
+}
+
+} // namespace
+
+void Resources::setRoot(const std::filesystem::path& root) {
+    clearCache();
+    store().root = root;
+}
+
+const std::filesystem::path& Resources::root() { return store().root; }
+
+std::filesystem::path Resources::fileOf(const std::string& name, ResourceKind kind) {
+    if (!validName(name)) return {};
+    const std::filesystem::path base = store().root / name;
+    switch (kind) {
+    case ResourceKind::Picture:
+        for (const char* ext : {".svg", ".png"}) {
+            std::filesystem::path p = base;
+            p += ext;
+            if (isFile(p)) return p;
+        }
+        return {};
+    case ResourceKind::Sound: {
+        std::filesystem::path p = base;
+        p += ".wav";
+        return isFile(p) ? p : std::filesystem::path{};
+    }
+    case ResourceKind::Video:
+        return isFile(base / "video.json") ? base : std::filesystem::path{};
+    }
+    return {};
+}
+
+const Picture* Resources::picture(const std::string& name) {
+    return fetch(store().pictures, ResourceKind::Picture, name,
+                 [&](const std::filesystem::path& file, std::string&) { return std::make_unique<Picture>(name, file); });
+}
+
+AudioClip* Resources::audioClip(const std::string& name) {
+    return fetch(store().clips, ResourceKind::Sound, name, [&](const std::filesystem::path& file, std::string& error) {
+        return AudioClip::loadWav(name, file, error);
+    });
+}
+
+VideoClip* Resources::videoClip(const std::string& name) {
+    return fetch(store().videos, ResourceKind::Video, name, [&](const std::filesystem::path& folder, std::string& error) {
+        return VideoClip::loadFolder(name, folder, error);
+    });
+}
+
+bool Resources::exists(const std::string& name, ResourceKind kind) { return !fileOf(name, kind).empty(); }
+
+bool Resources::exists(const std::string& name) {
+    return exists(name, ResourceKind::Picture) || exists(name, ResourceKind::Sound) ||
+           exists(name, ResourceKind::Video);
+}
+
+std::vector<std::string> Resources::missing(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (auto& n : names)
+        if (!exists(n)) out.push_back(n);
+    return out;
+}
+
+void Resources::clearCache() {
+    Store& s = store();
+    retire(s.pictures);
+    retire(s.clips);
+    retire(s.videos);
+}
+
+} // namespace orvo
