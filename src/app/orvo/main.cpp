@@ -11,7 +11,9 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SqliteSettingsStore.h"
 
 #ifndef ORVO_VERSION
 #define ORVO_VERSION "dev"
@@ -89,6 +91,17 @@ int main(int argc, char** argv) {
         seed = Random::seedFromEntropy();
     }
     Debug::log("seed " + std::to_string(seed));
+
+    // The save file is opened before anything can read progress; a bad one stops the game here,
+    // named, instead of being replaced.
+    try {
+        const auto file = settingsFilePath(defaultDataDirectory(options.dataDir));
+        SettingsStore::install(std::make_unique<SqliteSettingsStore>(file));
+        Debug::log("save file " + file.string());
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "orvo: %s\n", e.what());
+        return 1;
+    }
 
     SceneManager::addSource("content", folderSceneSource(options.contentDir.empty() ? std::string(ORVO_CONTENT_DIR) + "/scenes"
                                                                                     : options.contentDir));

@@ -39,6 +39,7 @@ protected:
     // Plays the duel from a seed to its end and returns what it logged.
     std::vector<std::string> play(std::uint32_t seed) {
         SettingsStore::install(std::make_unique<MemorySettingsStore>());
+        Time::reset();
         std::vector<std::string> lines;
         Debug::setSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
         Random::initState(seed);
