@@ -1,0 +1,20 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace orvo {
+namespace {
+const auto reg = defineComponent<SpriteRenderer>("SpriteRenderer");
+}
+
+void SpriteRenderer::describe(Fields& f) {
+    f.field("sprite", sprite);
+    f.field("color", color);
+    f.field("flipX", flipX);
+    f.field("flipY", flipY);
+    f.field("sortingOrder", sortingOrder);
+    f.field("size", size);
+}
+
+} // namespace orvo

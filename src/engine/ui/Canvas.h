@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Geometry.h"
+
+namespace orvo {
+
+// The UI is laid out in a fixed 1920x1080 reference space and shown letterboxed:
+// scaled uniformly to fit the screen and centred, with bars on the longer side.
+struct Letterbox {
+    static constexpr float kWidth = 1920.f;
+    static constexpr float kHeight = 1080.f;
+
+    float scale = 1.f;
+    Vec2 offset{};  // screen pixels from the top-left corner to the reference area
+
+    static Letterbox fit(Vec2 screenPixels);
+    // Screen pixels (origin top-left, y down) to reference units (origin bottom-left, y up).
+    Vec2 toReference(Vec2 screen) const;
+    Vec2 toScreen(Vec2 reference) const;
+    // The reference area on the screen, in pixels (x, y is its top-left corner here).
+    Rect viewport() const { return {offset.x, offset.y, kWidth * scale, kHeight * scale}; }
+};
+
+// Root of a UI tree. Canvases draw after the world, lower sortingOrder first; within one canvas
+// objects draw in hierarchy order, so the last drawn is the topmost for the pointer too.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+
+    void describe(Fields& f) override;
+    static Rect referenceRect() { return {0.f, 0.f, Letterbox::kWidth, Letterbox::kHeight}; }
+};
+
+} // namespace orvo

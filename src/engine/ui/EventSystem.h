@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace orvo {
+
+class GameObject;
+class Scene;
+
+// Turns the frame's pointer input into pointer events on the objects of its scene. It runs as an
+// engine system before the scene's hooks, so handlers see this frame's input in their update.
+//
+// Pointers behave as fingers: a pointer exists only while it is down. Pressing enters the topmost
+// object under it (the last drawn canvas element that catches the pointer, else the topmost world
+// collider) and then presses it; moving while held exits and enters as the object under it changes
+// and drags the pressed object; releasing sends up to the pressed object wherever the pointer is,
+// a click only when it is released over the object that was pressed, then exits.
+// An event goes to the nearest object, from the one under the pointer up through its parents,
+// that has a handler of that kind.
+class EventSystem : public Component {
+public:
+    void describe(Fields&) override {}
+
+    // The event system that receives input: the last one to wake that is still alive.
+    static EventSystem* current();
+
+    // Dispatches the current frame's pointer events (the frame loop calls this).
+    void process();
+    // The object that would take a pointer at this screen point, or null.
+    GameObject* raycast(Vec2 screenPixels) const;
+    GameObject* selected() const { return selected_; }
+    // The object under a held pointer, or null when that pointer is up.
+    GameObject* hovered(int pointerId = 0) const;
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    struct Pointer {
+        bool held = false;
+        Vec2 position{};
+        GameObject* pressed = nullptr;  // takes up and the press's drag
+        GameObject* clickTarget = nullptr;
+        std::vector<GameObject*> hoverPath;  // the object under the pointer and its parents
+    };
+
+    void dispatch(const PointerEvent& e);
+    void hover(Pointer& p, GameObject* hit, PointerEventData& data);
+    void select(GameObject* object);
+    void forgetDead();
+    PointerEventData eventData(const PointerEvent& e, const Pointer& p, GameObject* hit) const;
+    Scene* scene() const;
+
+    std::map<int, Pointer> pointers_;
+    GameObject* selected_ = nullptr;
+};
+
+} // namespace orvo
