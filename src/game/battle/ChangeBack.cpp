@@ -1,0 +1,47 @@
+#include "game/battle/ChangeBack.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace orvo {
+
+namespace {
+const auto registration = defineComponent<ChangeBack>("ChangeBack")
+                              .order(-100)
+                              .method("startCityBackground", &ChangeBack::startCityBackground)
+                              .method("startFireBackground", &ChangeBack::startFireBackground)
+                              .method("startIceBackground", &ChangeBack::startIceBackground);
+} // namespace
+
+void ChangeBack::describe(Fields& f) {
+    f.field("city", city);
+    f.field("fire", fire);
+    f.field("ice", ice);
+}
+
+void ChangeBack::awake() { me = this; }
+
+void ChangeBack::start() { startCityBackground(); }
+
+void ChangeBack::onDestroy() {
+    if (me == this) me = nullptr;
+}
+
+void ChangeBack::showOnly(GameObject* scenery) {
+    if (!me) return;
+    for (GameObject* each : {me->city, me->fire, me->ice})
+        if (each) each->setActive(each == scenery);
+}
+
+void ChangeBack::startCityBackground() {
+    if (me) showOnly(me->city);
+}
+void ChangeBack::startFireBackground() {
+    if (me) showOnly(me->fire);
+}
+void ChangeBack::startIceBackground() {
+    if (me) showOnly(me->ice);
+}
+
+} // namespace orvo
