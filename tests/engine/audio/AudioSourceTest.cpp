@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/resources/ResourceTestSupport.h"
+
+using namespace orvo;
+
+namespace {
+
+// Clip of the given length at 1000 frames a second, so lengths are exact.
+std::unique_ptr<AudioClip> clipOf(const std::string& name, int frames) {
+    return std::make_unique<AudioClip>(name, std::vector<std::int16_t>(static_cast<std::size_t>(frames), 0), 1, 1000);
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::reset();
+        source = &scene.createObject("speaker").addComponent<AudioSource>();
+    }
+    void TearDown() override { Time::reset(); }
+    void frame(float dt) {
+        Time::beginFrame(dt);
+        scene.tick();
+    }
+    // isPlaying() after each of the frames.
+    std::vector<bool> playingAfter(const std::vector<float>& deltas) {
+        std::vector<bool> out;
+        for (float dt : deltas) {
+            frame(dt);
+            out.push_back(source->isPlaying());
+        }
+        return out;
+    }
+
+    Scene scene{"audio"};
+    AudioSource* source = nullptr;
+    std::unique_ptr<AudioClip> second = clipOf("second", 1000);
+    std::unique_ptr<AudioClip> half = clipOf("half", 500);
+};
+
+struct UnevenCase {
+    std::vector<float> deltas;
+    std::vector<bool> playing;
+};
+
+class AudioUnevenDeltas : public AudioSourceTest, public ::testing::WithParamInterface<UnevenCase> {};
+
+TEST_P(AudioUnevenDeltas, PlayingLastsExactlyTheClipInGameTime) {
+    frame(0.016f);
+    source->setClip(second.get());
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(playingAfter(GetParam().deltas), GetParam().playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deltas, AudioUnevenDeltas,
+    ::testing::Values(UnevenCase{{0.25f, 0.25f, 0.25f, 0.25f}, {true, true, true, false}},
+                      UnevenCase{{0.5f, 0.375f, 0.0625f, 0.0625f, 0.5f}, {true, true, true, false, false}},
+                      UnevenCase{{0.9375f, 0.03125f, 0.5f}, {true, true, false}},
+                      UnevenCase{{2.0f}, {false}},
+                      UnevenCase{{0.0f, 0.0f, 0.5f, 0.4375f}, {true, true, true, true}}));
+
+TEST_F(AudioSourceTest, OneShotsOverlapEachWithItsOwnTime) {
+    source->playOneShot(second.get());
+    frame(0.25f);
+    frame(0.5f);  // 0.75
+    source->playOneShot(half.get());
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    frame(0.125f);  // 0.875: both
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    frame(0.25f);  // 1.125: the first is over, the second has 0.125 left
+    EXPECT_EQ(source->oneShotsPlaying(), 1);
+    EXPECT_TRUE(source->isPlaying());
+    frame(0.125f);  // 1.25: the second is over
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->isPlayingClip()) << "one-shots never touch the own clip";
+}
+
+TEST_F(AudioSourceTest, OwnClipAndOneShotsCountTogetherForIsPlaying) {
+    source->setClip(half.get());
+    source->play();
+    source->playOneShot(second.get());
+    frame(0.75f);
+    EXPECT_FALSE(source->isPlayingClip());
+    EXPECT_TRUE(source->isPlaying());
+    source->stop();
+    EXPECT_FALSE(source->isPlaying()) << "stop ends the one-shots too";
+}
+
+TEST_F(AudioSourceTest, LoopingPlaysForeverAndSwitchingItOffFinishesThePass) {
+    source->setClip(second.get());
+    source->setLoop(true);
+    source->play();
+    for (int i = 0; i < 10; ++i) frame(0.75f);  // 7.5 s
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.5f);
+    source->setLoop(false);
+    frame(0.25f);  // 7.75
+    EXPECT_TRUE(source->isPlaying());
+    frame(0.25f);  // 8.0: the pass is over
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayRestartsAndANewClipStopsTheOld) {
+    source->setClip(second.get());
+    source->play();
+    frame(0.75f);
+    source->play();
+    frame(0.75f);
+    EXPECT_TRUE(source->isPlaying()) << "restarted at 0.75, so playing until 1.75";
+    EXPECT_FLOAT_EQ(source->time(), 0.75f);
+    source->setClip(half.get());
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, GameTimeScaleStretchesPlaying) {
+    source->setClip(second.get());
+    source->play();
+    Time::setTimeScale(0.5f);
+    frame(1.5f);  // 0.75 s of game time
+    EXPECT_TRUE(source->isPlaying());
+    frame(0.5f);  // 1.0
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrOnAHiddenObject) {
+    test::LogCapture log;
+    source->setClip("no/such/clip");
+    source->play();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(log.count("'no/such/clip'"), 2) << "reported missing, then refused with the name";
+
+    source->setClip(second.get());
+    source->gameObject().setActive(false);
+    source->play();
+    source->playOneShot(half.get());
+    EXPECT_FALSE(source->isPlaying());
+}
+
+// Records what the sources ask of the device.
+class RecordingBackend : public AudioBackend {
+public:
+    explicit RecordingBackend(std::vector<std::string>& log) : log_(log) {}
+    void play(SourceId, const AudioClip& clip, float volume, bool loop) override {
+        log_.push_back("play " + clip.name() + " " + std::to_string(volume).substr(0, 4) + (loop ? " loop" : ""));
+    }
+    void playOneShot(SourceId, const AudioClip& clip, float volume) override {
+        log_.push_back("shot " + clip.name() + " " + std::to_string(volume).substr(0, 4));
+    }
+    void stop(SourceId, bool oneShots) override { log_.push_back(oneShots ? "stop all" : "stop clip"); }
+    void setVolume(SourceId, float volume) override { log_.push_back("volume " + std::to_string(volume).substr(0, 4)); }
+    void release(SourceId) override { log_.push_back("release"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class AudioSourceDevice : public AudioSourceTest {
+protected:
+    void SetUp() override {
+        AudioSourceTest::SetUp();
+        AudioDevice::install(std::make_unique<RecordingBackend>(calls));
+    }
+    void TearDown() override {
+        AudioDevice::close();
+        AudioSourceTest::TearDown();
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(AudioSourceDevice, TheDeviceHearsPlaysOneShotsVolumeAndStops) {
+    source->setClip(second.get());
+    source->setVolume(0.5f);
+    source->setLoop(true);
+    source->play();
+    source->playOneShot(half.get(), 0.5f);
+    source->setMute(true);
+    source->stop();
+    EXPECT_EQ(calls, (std::vector<std::string>{"volume 0.50", "play second 0.50 loop", "shot half 0.25", "volume 0.00",
+                                               "stop all"}));
+}
+
+TEST_F(AudioSourceDevice, ADeviceLoopEndsWhenGameTimeSaysSo) {
+    source->setClip(second.get());
+    source->setLoop(true);
+    source->play();
+    frame(1.25f);
+    source->setLoop(false);
+    frame(0.5f);  // 1.75: the pass runs to 2.0
+    EXPECT_EQ(calls.back(), "play second 1.00 loop");
+    frame(0.5f);
+    EXPECT_EQ(calls.back(), "stop clip");
+}
+
+TEST_F(AudioSourceDevice, ADestroyedSourceIsReleased) {
+    source->setClip(second.get());
+    source->play();
+    scene.destroy(source->gameObject());
+    frame(0.1f);
+    EXPECT_EQ(calls.back(), "release");
+}
+
+} // namespace
