@@ -60,7 +60,6 @@ void InputField::awake() {
     if (characterLimit > 0 && characters(text) > static_cast<std::size_t>(characterLimit))
         text = firstCharacters(text, static_cast<std::size_t>(characterLimit));
     caret_ = text.size();
-    if (textComponent) textComponent->richText = false;  // typed brackets are shown, not read as markup
     show();
 }
 
@@ -140,6 +139,7 @@ void InputField::backspace() {
 void InputField::show() {
     if (textComponent) {
         textComponent->text = text;
+        textComponent->richText = false;  // typed brackets are shown, not read as markup
         const bool caretOn = focused_ && static_cast<int>(blink_ / (kBlinkPeriod * 0.5f)) % 2 == 0;
         textComponent->caretIndex = caretOn ? static_cast<int>(caret_) : -1;
     }

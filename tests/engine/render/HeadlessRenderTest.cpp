@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/UiTestScene.h"
+
+using namespace orvo;
+using orvo::test::UiScene;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
+    return {r, g, b};
+}
+// A reference point (y up) on a 1920x1080 picture.
+Rgb at(SDL_Surface* s, float x, float y) { return pixel(s, static_cast<int>(x), static_cast<int>(1080.f - y)); }
+
+const Rgb kBackground{16, 32, 48};
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+
+class HeadlessRender : public ::testing::Test {
+protected:
+    HeadlessRender() {
+        GameObject& cam = ui.scene.createObject("camera");
+        cam.addComponent<Camera>().backgroundColor = Color::rgba(kBackground.r, kBackground.g, kBackground.b);
+    }
+    SurfacePtr draw(int w = 1920, int h = 1080) {
+        SurfacePtr s = renderSceneToSurface(ui.scene, w, h);
+        EXPECT_TRUE(s);
+        return s;
+    }
+    UiScene ui;
+};
+
+TEST_F(HeadlessRender, ImagesShowTheirColourWhereTheyAreAndLaterOnesOnTop) {
+    UiScene::image(ui.canvas, "red", 100.f, 100.f, 400.f, 300.f, Color::rgba(255, 0, 0));
+    UiScene::image(ui.canvas, "green", 300.f, 200.f, 400.f, 300.f, Color::rgba(0, 255, 0));
+    UiScene::image(ui.canvas, "ghost", 1200.f, 200.f, 400.f, 300.f, Color::rgba(0, 255, 0, 0));
+    const auto s = draw();
+    EXPECT_EQ(at(s.get(), 150.f, 150.f), kRed);
+    EXPECT_EQ(at(s.get(), 350.f, 250.f), kGreen);
+    EXPECT_EQ(at(s.get(), 650.f, 450.f), kGreen);
+    EXPECT_EQ(at(s.get(), 90.f, 150.f), kBackground);
+    EXPECT_EQ(at(s.get(), 1300.f, 300.f), kBackground);
+}
+
+TEST_F(HeadlessRender, HalfTransparentColoursBlendWithWhatIsBelow) {
+    UiScene::image(ui.canvas, "veil", 0.f, 0.f, 1920.f, 1080.f, Color::rgba(255, 255, 255, 128));
+    const Rgb p = at(draw().get(), 960.f, 540.f);
+    EXPECT_NEAR(p.r, (255 + 16) / 2, 2);
+    EXPECT_NEAR(p.b, (255 + 48) / 2, 2);
+}
+
+TEST_F(HeadlessRender, RadialAndHorizontalFillsCoverTheirShare) {
+    Image& dial = UiScene::image(ui.canvas, "dial", 100.f, 100.f, 400.f, 400.f, Color::rgba(255, 0, 0));
+    dial.fillMethod = FillMethod::Radial360;
+    dial.fillOrigin = 2;  // top, clockwise: the upper-right quarter
+    dial.fillAmount = 0.25f;
+    Image& bar = UiScene::image(ui.canvas, "bar", 1000.f, 100.f, 800.f, 100.f, Color::rgba(0, 255, 0));
+    bar.fillOrigin = 1;  // from the right
+    bar.fillAmount = 0.5f;
+    const auto s = draw();
+    EXPECT_EQ(at(s.get(), 400.f, 400.f), kRed);         // upper right
+    EXPECT_EQ(at(s.get(), 200.f, 400.f), kBackground);  // upper left
+    EXPECT_EQ(at(s.get(), 400.f, 200.f), kBackground);  // lower right
+    EXPECT_EQ(at(s.get(), 1700.f, 150.f), kGreen);
+    EXPECT_EQ(at(s.get(), 1300.f, 150.f), kBackground);
+
+    dial.fillAmount = 0.f;
+    bar.fillAmount = 1.f;
+    const auto t = draw();
+    EXPECT_EQ(at(t.get(), 400.f, 400.f), kBackground);
+    EXPECT_EQ(at(t.get(), 1100.f, 150.f), kGreen);
+}
+
+TEST_F(HeadlessRender, OtherScreenShapesAreLetterboxed) {
+    UiScene::image(ui.canvas, "full", 0.f, 0.f, 1920.f, 1080.f, Color::rgba(255, 0, 0));
+    const auto s = draw(1000, 1000);
+    // 1000 x 562.5 reference area, about 219 px down.
+    EXPECT_EQ(pixel(s.get(), 500, 100), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(s.get(), 500, 230), kRed);
+    EXPECT_EQ(pixel(s.get(), 500, 770), kRed);
+    EXPECT_EQ(pixel(s.get(), 500, 900), (Rgb{0, 0, 0}));
+}
+
+TEST_F(HeadlessRender, RichTextDrawsItsColouredRunInsideItsBox) {
+    Text& t = UiScene::box(ui.canvas, "log", 100.f, 700.f, 900.f, 200.f).addComponent<Text>();
+    t.text = "<color=#ff0000>HHHH</color>";
+    t.fontSize = 120;
+    t.bold = true;
+    const auto s = draw();
+    int red = 0, outside = 0;
+    for (int y = 0; y < 1080; y += 2)
+        for (int x = 0; x < 1920; x += 2) {
+            const Rgb p = pixel(s.get(), x, y);
+            if (p == kBackground) continue;
+            const bool inBox = x >= 100 && x < 1000 && y >= 1080 - 900 && y < 1080 - 700;
+            if (!inBox) ++outside;
+            else if (p.r > 200 && p.g < 60) ++red;
+        }
+    EXPECT_GT(red, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+class HeadlessSprites : public HeadlessRender {
+protected:
+    void SetUp() override {
+        oldRoot = Resources::root();
+        dir = std::filesystem::temp_directory_path() / ("orvo-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "probe");
+        SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
+        // The left half yellow, so a flip shows.
+        SDL_Rect left{0, 0, 4, 4};
+        SDL_FillRect(blue, &left, SDL_MapRGBA(blue->format, 255, 255, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(blue, (dir / "probe/blue.png").string().c_str()), 0);
+        SDL_FreeSurface(blue);
+        Resources::setRoot(dir);
+    }
+    void TearDown() override {
+        Resources::setRoot(oldRoot);
+        Resources::clearCache();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path oldRoot, dir;
+};
+
+TEST_F(HeadlessSprites, WorldSpritesDrawThroughTheCamera) {
+    GameObject& boss = ui.scene.createObject("boss");
+    SpriteRenderer& sprite = boss.addComponent<SpriteRenderer>();
+    sprite.sprite = "probe/blue";
+    sprite.size = {200.f, 100.f};
+    ui.scene.find("camera")->localPosition = {200.f, 0.f, 0.f};
+    // The sprite spans world x -100..100, which the camera puts at reference x 660..860.
+    auto s = draw();
+    EXPECT_EQ(at(s.get(), 700.f, 540.f), (Rgb{255, 255, 0}));
+    EXPECT_EQ(at(s.get(), 820.f, 540.f), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(s.get(), 900.f, 540.f), kBackground);
+    sprite.flipX = true;
+    s = draw();
+    EXPECT_EQ(at(s.get(), 700.f, 540.f), (Rgb{0, 0, 255}));
+}
+
+TEST_F(HeadlessSprites, CanvasesDrawOverTheWorldAndMissingPicturesDrawNothing) {
+    GameObject& boss = ui.scene.createObject("boss");
+    boss.addComponent<SpriteRenderer>().sprite = "probe/blue";
+    boss.localScale = {50.f, 50.f, 1.f};
+    UiScene::image(ui.canvas, "panel", 900.f, 500.f, 40.f, 40.f, Color::rgba(255, 0, 0));
+    UiScene::image(ui.canvas, "missing", 0.f, 0.f, 300.f, 300.f).sprite = "probe/none";
+    const auto s = draw();
+    EXPECT_EQ(at(s.get(), 920.f, 520.f), kRed);
+    EXPECT_EQ(at(s.get(), 1000.f, 540.f), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(s.get(), 150.f, 150.f), kBackground);
+}
+
+TEST_F(HeadlessRender, PngFilesHoldTheFrame) {
+    UiScene::image(ui.canvas, "red", 0.f, 0.f, 960.f, 1080.f, Color::rgba(255, 0, 0));
+    const auto path = std::filesystem::temp_directory_path() / ("orvo-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderSceneToPng(ui.scene, path.string(), 640, 360));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(rgba->w, 640);
+    EXPECT_EQ(rgba->h, 360);
+    EXPECT_EQ(pixel(rgba, 100, 180), kRed);
+    EXPECT_EQ(pixel(rgba, 500, 180), kBackground);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderSceneToPng(ui.scene, "/nonexistent-dir/x.png", 64, 36));
+}
+
+} // namespace
