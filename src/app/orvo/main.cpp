@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/sdl/SdlApp.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/DataFolder.h"
@@ -52,6 +54,11 @@ int runHeadless(const app::Options& options) {
             else if (in.action == "back") runner.backKey();
         }
         runner.step();
+    }
+    if (!options.screenshot.empty()) {
+        Scene* scene = SceneManager::activeScene();
+        if (!scene || !renderSceneToPng(*scene, options.screenshot, options.width, options.height)) return 1;
+        Debug::log("screenshot " + options.screenshot);
     }
     return 0;
 }
@@ -111,5 +118,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvo: %s\n", e.what());
         return 1;
     }
-    return runHeadless(options);
+    if (options.headless) return runHeadless(options);
+    return runWindowed({options.width, options.height, options.fullscreen});
 }

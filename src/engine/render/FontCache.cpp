@@ -25,6 +25,7 @@ TTF_Font* FontCache::font(bool bold, int pixelSize) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(bold ? boldPath() : regularPath(), pixelSize);
     if (!f && bold) f = TTF_OpenFont(regularPath(), pixelSize);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);  // even stems at small sizes
     if (!f && !reported_) {
         reported_ = true;
         Debug::logError(std::string("font ") + regularPath() + " cannot be opened: " + TTF_GetError());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,6 +25,13 @@ SDL_Color toSdl(Color c) {
 SDL_Vertex vertex(const Affine2& m, Vec2 p, Vec2 uv, SDL_Color c) {
     const Vec2 s = m.apply(p);
     return {{s.x, s.y}, c, {uv.x, 1.f - uv.y}};
+}
+
+// Effects draw with the sprite or text of their own object, else at order 0.
+int sortingOrderOf(const GameObject& o) {
+    if (auto* s = o.getComponent<SpriteRenderer>()) return s->sortingOrder;
+    if (auto* t = o.getComponent<TextMesh>()) return t->sortingOrder;
+    return 0;
 }
 
 float alignmentColumn(TextAnchor a) {
@@ -75,6 +83,7 @@ void SdlRenderer::drawWorld(Scene& scene) {
                 if (!c->isActiveAndEnabled()) continue;
                 if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, &o, s});
                 else if (auto* t = dynamic_cast<TextMesh*>(c.get())) items.push_back({t->sortingOrder, &o, t});
+                else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) items.push_back({sortingOrderOf(o), &o, p});
             }
         });
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
@@ -84,6 +93,7 @@ void SdlRenderer::drawWorld(Scene& scene) {
         const Affine2 m = worldToScreen * worldMatrix(*item.object);
         if (auto* s = dynamic_cast<SpriteRenderer*>(item.drawable)) drawSprite(*s, m);
         else if (auto* t = dynamic_cast<TextMesh*>(item.drawable)) drawTextMesh(*t, m);
+        else if (auto* p = dynamic_cast<ParticleSystem*>(item.drawable)) drawParticles(*p, worldToScreen, {});
     }
 }
 
@@ -96,6 +106,8 @@ void SdlRenderer::drawCanvas(GameObject& canvasObject) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* image = dynamic_cast<Image*>(c.get())) drawImage(*image, n, m);
             else if (auto* text = dynamic_cast<Text*>(c.get())) drawText(*text, n, m);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
+                drawParticles(*p, m, {-p->origin().x, -p->origin().y});  // measured from the object, placed by the canvas
         }
     }
 }
@@ -207,6 +219,34 @@ void SdlRenderer::drawRuns(const std::vector<TextRun>& runs, const Rect& box, co
     const Color caretColor = runs.empty() ? Color{} : runs.front().color;
     quad(nullptr, toScreen, {x, top - lineTop - layout.lineHeight, std::max(2.f / scale, 1.f), layout.lineHeight},
          caretColor);
+}
+
+void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine2& toScreen, Vec2 shift) {
+    const std::vector<Particle>& list = system.particles();
+    if (list.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (system.sprite.empty()) {
+        texture = textures_.softDot();
+    } else {
+        const float largest = std::max_element(list.begin(), list.end(), [](const Particle& a, const Particle& b) {
+                                  return a.size < b.size;
+                              })->size;
+        int w = 0, h = 0;
+        texture = pictureFor(system.sprite, toScreen, {0.f, 0.f, largest, largest}, w, h);
+        if (!texture) return;
+    }
+    std::vector<SDL_Vertex> v;
+    v.reserve(list.size() * 6);
+    for (const Particle& p : list) {
+        const SDL_Color c = toSdl(p.color);
+        if (c.a == 0 || p.size <= 0.f) continue;
+        const Affine2 m = toScreen * Affine2::trs({p.position.x + shift.x, p.position.y + shift.y}, p.rotation,
+                                                  {p.size, p.size});
+        const SDL_Vertex a = vertex(m, {-0.5f, -0.5f}, {0.f, 0.f}, c), b = vertex(m, {0.5f, -0.5f}, {1.f, 0.f}, c),
+                         d = vertex(m, {0.5f, 0.5f}, {1.f, 1.f}, c), e = vertex(m, {-0.5f, 0.5f}, {0.f, 1.f}, c);
+        v.insert(v.end(), {a, b, d, a, d, e});
+    }
+    if (!v.empty()) SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
 void SdlRenderer::quad(SDL_Texture* texture, const Affine2& m, const Rect& r, Color color, Vec2 uvMin, Vec2 uvMax) {

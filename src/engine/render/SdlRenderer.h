@@ -17,6 +17,7 @@ namespace orvo {
 
 class GameObject;
 class Image;
+class ParticleSystem;
 class SpriteRenderer;
 class Text;
 class TextMesh;
@@ -48,6 +49,8 @@ private:
     void drawImage(const Image& image, const UiNode& node, const Affine2& toScreen);
     void drawText(const Text& text, const UiNode& node, const Affine2& toScreen);
     void drawTextMesh(const TextMesh& mesh, const Affine2& toScreen);
+    // Particles at their positions moved by shift, in the space of toScreen.
+    void drawParticles(const ParticleSystem& system, const Affine2& toScreen, Vec2 shift);
 
     // Lays out and draws runs in a box of the given space, with an optional caret.
     void drawRuns(const std::vector<TextRun>& runs, const Rect& box, const TextLayoutOptions& options, int fontSize,

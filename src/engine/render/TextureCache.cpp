@@ -41,6 +41,7 @@ int rasterStep(int pixels) {
 }
 
 TextureCache::~TextureCache() {
+    if (softDot_) SDL_DestroyTexture(softDot_);
     for (auto& [k, e] : pictures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : texts_)
@@ -76,6 +77,24 @@ TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidt
     it->second.height = p->height();
     it->second.lastUsed = frame_;
     return it->second;
+}
+
+SDL_Texture* TextureCache::softDot() {
+    if (softDot_) return softDot_;
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = (x + 0.5) / kSize * 2.0 - 1.0, dy = (y + 0.5) / kSize * 2.0 - 1.0;
+            const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy));
+            const double a = (1.0 - d) * (1.0 - d);
+            auto* row = static_cast<Uint32*>(s->pixels) + y * (s->pitch / 4);
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255.0)));
+        }
+    softDot_ = upload(renderer_, s);
+    SDL_FreeSurface(s);
+    return softDot_;
 }
 
 TextureCache::Entry TextureCache::text(TTF_Font* font, const std::string& s, bool bold, int pixelSize) {

@@ -28,6 +28,8 @@ public:
     // The picture drawn about pixelWidth x pixelHeight on screen; natural size in width/height.
     // Null texture when the picture is missing.
     Entry picture(const std::string& name, int pixelWidth, int pixelHeight);
+    // A round white dot fading to its edge, for particles without a picture.
+    SDL_Texture* softDot();
     // The string in white, to be tinted when drawn.
     Entry text(TTF_Font* font, const std::string& text, bool bold, int pixelSize);
 
@@ -38,6 +40,7 @@ public:
 private:
     SDL_Renderer* renderer_;
     std::int64_t frame_ = 0;
+    SDL_Texture* softDot_ = nullptr;
     std::map<std::tuple<std::string, int, int>, Entry> pictures_;
     std::map<std::tuple<std::string, bool, int>, Entry> texts_;
 };

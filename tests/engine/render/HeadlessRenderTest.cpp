@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -173,6 +175,34 @@ TEST_F(HeadlessSprites, CanvasesDrawOverTheWorldAndMissingPicturesDrawNothing) {
     EXPECT_EQ(at(s.get(), 920.f, 520.f), kRed);
     EXPECT_EQ(at(s.get(), 1000.f, 540.f), (Rgb{0, 0, 255}));
     EXPECT_EQ(at(s.get(), 150.f, 150.f), kBackground);
+}
+
+TEST_F(HeadlessRender, ParticlesDrawInTheWorldAndOnCanvasesWhereTheirSystemIs) {
+    auto still = [](GameObject& o) -> ParticleSystem& {
+        ParticleSystem& p = o.addComponent<ParticleSystem>();
+        p.playOnAwake = false;
+        p.emissionRate = 0.f;
+        p.startSpeed = {0.f, 0.f};
+        p.startSize = {120.f, 120.f};
+        p.startLifetime = {10.f, 10.f};
+        p.startColor = p.startColor2 = Color::rgba(255, 0, 0);
+        p.sprite = "";
+        return p;
+    };
+    GameObject& spark = ui.scene.createObject("spark");
+    spark.localPosition = {-500.f, 0.f, 0.f};  // reference x 460
+    still(spark).emit(1);
+    GameObject& hud = UiScene::box(ui.canvas, "hudSpark", 1500.f, 300.f, 10.f, 10.f);
+    still(hud).emit(1);
+    Time::beginFrame(0.f);
+    ui.scene.tick();
+    const auto s = draw();
+    const Rgb world = at(s.get(), 460.f, 540.f), canvas = at(s.get(), 1500.f, 300.f);
+    EXPECT_GT(world.r, 200);
+    EXPECT_LT(world.g, 60);
+    EXPECT_GT(canvas.r, 200);
+    EXPECT_EQ(at(s.get(), 460.f + 80.f, 540.f), kBackground);  // beyond the dot's radius
+    EXPECT_EQ(at(s.get(), 1500.f, 300.f + 80.f), kBackground);
 }
 
 TEST_F(HeadlessRender, PngFilesHoldTheFrame) {

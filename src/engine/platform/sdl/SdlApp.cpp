@@ -1,0 +1,91 @@
+#include "engine/platform/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/sdl/FrameClock.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace orvo {
+namespace {
+
+void installApplicationBackend() {
+    Application::Backend b;
+    b.quit = [] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    };
+    // The browser is asked through SDL, never through a shell.
+    b.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    b.keepScreenAwake = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
+    Application::installBackend(std::move(b));
+}
+
+// Window events that are not input. Returns false when the run should end.
+bool handleWindowEvent(const SDL_Event& e, SdlWindow& window) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
+    return true;
+}
+
+} // namespace
+
+int runWindowed(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Debug::logError(std::string("cannot start the display: ") + SDL_GetError());
+        return 1;
+    }
+    {
+        SdlWindow window;
+        std::string error;
+        if (!window.open(options, error)) {
+            Debug::logError(error);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return 1;
+        }
+        installApplicationBackend();
+        SDL_DisableScreenSaver();
+        SDL_StartTextInput();
+        AudioDevice::openDefault();
+
+        SdlRenderer renderer(window.renderer());
+        SdlInput input;
+        FrameClock clock(SDL_GetPerformanceFrequency());
+        bool running = true;
+        while (running && !Application::isQuitRequested()) {
+            input.setSizes(window.sizeInPoints(), window.sizeInPixels());
+            for (SDL_Event e; SDL_PollEvent(&e);) {
+                running = handleWindowEvent(e, window) && running;
+                input.handle(e);
+            }
+            Input::setScreenSize(window.sizeInPixels());
+            const bool paused = window.paused();
+            FrameLoop::step(clock.next(SDL_GetPerformanceCounter(), paused));
+            if (paused) {
+                SDL_Delay(50);  // nothing is shown; do not spin
+                continue;
+            }
+            if (Scene* scene = SceneManager::activeScene()) renderer.render(*scene);
+            SDL_RenderPresent(window.renderer());
+        }
+        AudioDevice::close();
+        SceneManager::unloadAll();  // components go while the window and fonts still exist
+        Application::installBackend({});
+    }
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+}
+
+} // namespace orvo

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace orvo {
+
+// Hands SDL's mouse, touch, keyboard and text events to orvo::Input, in screen pixels of the
+// drawing surface (which differ from window points on high-density screens). The mouse is
+// pointer 0; each finger gets its own pointer from 1 on. Escape and the Android back key both
+// arrive as Key::Back.
+class SdlInput {
+public:
+    // Window size in points and drawing size in pixels, for mapping positions.
+    void setSizes(Vec2 windowPoints, Vec2 outputPixels);
+    // True when the event was input and has been queued.
+    bool handle(const SDL_Event& event);
+
+private:
+    Vec2 toPixels(float x, float y) const;
+    int fingerPointer(std::int64_t fingerId, bool release);
+
+    Vec2 window_{1.f, 1.f};
+    Vec2 output_{1.f, 1.f};
+    std::map<std::int64_t, int> fingers_;
+};
+
+} // namespace orvo
