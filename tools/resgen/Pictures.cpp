@@ -156,7 +156,8 @@ void Pictures::build(const fs::path& outDir, Manifest& manifest) {
     buildVideos(outDir, manifest);
 }
 
-// A video is a folder of frames and video.json: {"fps": 8, "length": 12, "loop": true, "frames": [...]}.
+// A video is a folder of frames and video.json: {"frameRate": 8, "length": 12, "frames": ["f000", ...]},
+// frames named relative to the folder; the list runs the whole length, repeating the drawn cycle.
 // Frames are drawn from one template that sees f (frame number), p (0 … 1 along the cycle) and s (seconds).
 void Pictures::buildVideos(const fs::path& outDir, Manifest& manifest) {
     for (const auto& file : listFiles(artDir_ / "videos", ".json")) {
@@ -184,8 +185,8 @@ void Pictures::buildVideos(const fs::path& outDir, Manifest& manifest) {
                 manifest.add(frameName, "picture", frameName + ".svg",
                              {{"width", std::lround(w)}, {"height", std::lround(h)}});
             }
-            for (int f = 0; f < total; ++f) frames.push_back(familyName("f{i0:03}", f % cycle) + ".svg");
-            json clip = {{"fps", fps}, {"length", length}, {"loop", true}, {"frames", frames}};
+            for (int f = 0; f < total; ++f) frames.push_back(familyName("f{i0:03}", f % cycle));
+            json clip = {{"frameRate", fps}, {"length", length}, {"frames", frames}};
             writeText(outDir / name / "video.json", clip.dump(1) + "\n");
             manifest.add(name, "video", name + "/video.json", {{"fps", fps}, {"length", length}, {"frames", total}});
         }
