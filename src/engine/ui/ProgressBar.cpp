@@ -1,6 +1,7 @@
 #include "engine/ui/ProgressBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -12,18 +13,13 @@ const auto reg = defineComponent<ProgressBar>("ProgressBar").method("setValue", 
 }
 
 void ProgressBar::describe(Fields& f) {
-    f.field("value", value);
+    f.field("value", value_);
     f.field("fill", fill);
 }
 
 void ProgressBar::setValue(float v) {
-    value = std::clamp(v, 0.f, 1.f);
-    show();
-}
-
-void ProgressBar::show() {
-    value = std::clamp(value, 0.f, 1.f);
-    if (fill) fill->fillAmount = value;
+    value_ = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+    if (fill) fill->fillAmount = value_;
 }
 
 } // namespace orvo

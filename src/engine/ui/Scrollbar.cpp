@@ -1,6 +1,7 @@
 #include "engine/ui/Scrollbar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -21,7 +22,7 @@ const std::vector<std::string>& scrollDirectionNames() {
 }
 
 void Scrollbar::describe(Fields& f) {
-    f.field("value", value);
+    f.field("value", value_);
     f.field("size", size);
     f.field("direction", direction, scrollDirectionNames());
     f.field("interactable", interactable);
@@ -30,11 +31,14 @@ void Scrollbar::describe(Fields& f) {
 }
 
 void Scrollbar::setValue(float v) {
-    v = std::clamp(v, 0.f, 1.f);
-    if (v == value) return;
-    value = v;
+    const float before = value_;
+    setValueWithoutNotify(v);
+    if (value_ != before) onValueChanged.invoke(value_);
+}
+
+void Scrollbar::setValueWithoutNotify(float v) {
+    value_ = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
     placeHandle();
-    onValueChanged.invoke(value);
 }
 
 void Scrollbar::follow(const PointerEventData& e) {
@@ -55,7 +59,7 @@ void Scrollbar::follow(const PointerEventData& e) {
 void Scrollbar::placeHandle() {
     if (!handle) return;
     const float s = std::clamp(size, 0.f, 1.f);
-    float lo = std::clamp(value, 0.f, 1.f) * (1.f - s);
+    float lo = value_ * (1.f - s);
     if (reversed(direction)) lo = 1.f - s - lo;
     if (horizontal(direction)) {
         handle->anchorMin = {lo, 0.f};

@@ -17,7 +17,6 @@ const std::vector<std::string>& scrollDirectionNames();
 // the track moves the handle's centre to the pointer.
 class Scrollbar : public Component, public PointerDownHandler, public PointerDragHandler {
 public:
-    float value = 0.f;
     float size = 0.2f;
     ScrollDirection direction = ScrollDirection::LeftToRight;
     bool interactable = true;
@@ -26,18 +25,22 @@ public:
 
     void describe(Fields& f) override;
 
+    float value() const { return value_; }
     // Clamps into 0..1; a change calls onValueChanged with the new value.
     void setValue(float v);
+    void setValueWithoutNotify(float v);
     void onPointerDown(const PointerEventData& e) override { follow(e); }
     void onDrag(const PointerEventData& e) override { follow(e); }
 
 protected:
-    void awake() override { placeHandle(); }
+    void awake() override { setValueWithoutNotify(value_); }
     void update() override { placeHandle(); }
 
 private:
     void follow(const PointerEventData& e);
     void placeHandle();
+
+    float value_ = 0.f;
 };
 
 } // namespace orvo

@@ -86,19 +86,20 @@ TEST_F(Controls, ScrollbarClampsFollowsThePointerAndPlacesItsHandle) {
     activate();
 
     bar.setValue(1.7f);
-    EXPECT_FLOAT_EQ(bar.value, 1.f);
+    EXPECT_FLOAT_EQ(bar.value(), 1.f);
     EXPECT_FLOAT_EQ(bar.handle->anchorMin.x, 0.8f);
     EXPECT_FLOAT_EQ(bar.handle->anchorMax.x, 1.f);
     bar.setValue(-3.f);
-    EXPECT_FLOAT_EQ(bar.value, 0.f);
+    EXPECT_FLOAT_EQ(bar.value(), 0.f);
+    bar.setValue(0.f);  // no change, no call
     // The handle's centre goes to the pointer: 60% along the track is value 0.5 with a 20% handle.
     tap({100.f + 600.f, 120.f});
-    EXPECT_NEAR(bar.value, 0.625f, 1e-5f);
+    EXPECT_NEAR(bar.value(), 0.625f, 1e-5f);
     EXPECT_EQ(changes.size(), 3u);
 
     bar.direction = ScrollDirection::RightToLeft;
     tap({100.f + 100.f, 120.f});  // the near end for this direction
-    EXPECT_NEAR(bar.value, 1.f, 1e-5f);
+    EXPECT_NEAR(bar.value(), 1.f, 1e-5f);
     EXPECT_NEAR(bar.handle->anchorMin.x, 0.f, 1e-5f);
 }
 
@@ -113,10 +114,8 @@ TEST_F(Controls, ProgressBarDrivesItsFill) {
     for (const Case c : {Case{0.25f, 0.25f}, Case{1.f, 1.f}, Case{1.5f, 1.f}, Case{-1.f, 0.f}}) {
         bar.setValue(c.set);
         EXPECT_FLOAT_EQ(fill.fillAmount, c.shown) << c.set;
+        EXPECT_FLOAT_EQ(bar.value(), c.shown) << c.set;
     }
-    bar.value = 0.6f;  // set as a field: shown on the next frame
-    frame();
-    EXPECT_FLOAT_EQ(fill.fillAmount, 0.6f);
 }
 
 class TextEntry : public Controls {

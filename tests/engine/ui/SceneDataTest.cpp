@@ -97,6 +97,7 @@ TEST_F(HudSceneData, FieldsLoadFromSceneData) {
     EXPECT_FALSE(image->raycastTarget);
     EXPECT_EQ(image->color, Color::rgba(255, 0, 0, 128));
     EXPECT_EQ(s.find("hud/heroLife")->getComponent<ProgressBar>()->fill, image);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);  // the bar shows its value from the start
 
     auto* text = s.find("hud/log")->getComponent<Text>();
     EXPECT_EQ(text->alignment, TextAnchor::LowerLeft);
