@@ -173,6 +173,14 @@ void EventSystem::select(GameObject* object) {
     send<SelectHandler>(object, [](SelectHandler& h) { h.onSelect(); });
 }
 
+void EventSystem::cancel(Pointer& p, PointerEventData& data) {
+    GameObject* pressed = p.pressed;
+    data.pressed = pressed;
+    send<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.onPointerUp(data); });
+    hover(p, nullptr, data);
+    p = Pointer{};
+}
+
 void EventSystem::dispatch(const PointerEvent& e) {
     Pointer& p = pointers_[e.pointerId];
     GameObject* hit = raycast(e.position);
@@ -181,7 +189,7 @@ void EventSystem::dispatch(const PointerEvent& e) {
 
     switch (e.kind) {
     case PointerEvent::Kind::Down: {
-        if (p.held) return;  // a second press of the same pointer without a release
+        if (p.held) cancel(p, data);  // a lost release: the old press ends without a click
         p.held = true;
         hover(p, hit, data);
         p.pressed = handlerTarget<PointerDownHandler>(hit);

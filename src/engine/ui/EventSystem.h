@@ -52,6 +52,7 @@ private:
 
     void dispatch(const PointerEvent& e);
     void hover(Pointer& p, GameObject* hit, PointerEventData& data);
+    void cancel(Pointer& p, PointerEventData& data);
     void select(GameObject* object);
     void forgetDead();
     PointerEventData eventData(const PointerEvent& e, const Pointer& p, GameObject* hit) const;

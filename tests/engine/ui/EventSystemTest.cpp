@@ -283,6 +283,18 @@ TEST_F(EventDispatch, LetterboxedScreensHitTheSameElements) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(EventDispatch, APressWhoseReleaseWasLostEndsWithoutAClickWhenTheNextComes) {
+    probed(ui.canvas, "attack", 100.f, 100.f, 200.f, 200.f);
+    probed(ui.canvas, "potion", 500.f, 100.f, 200.f, 200.f);
+    activate();
+    down({150.f, 150.f});
+    down({550.f, 150.f});
+    up({550.f, 150.f});
+    frame();
+    EXPECT_EQ(journal, (Journal{"attack.enter", "attack.down", "attack.up", "attack.exit", "potion.enter", "potion.down",
+                                "potion.up", "potion.click", "potion.exit"}));
+}
+
 TEST_F(EventDispatch, ADestroyedPressedObjectIsForgotten) {
     GameObject& doomed = probed(ui.canvas, "doomed", 100.f, 100.f, 200.f, 200.f);
     Scene& scene = activate();

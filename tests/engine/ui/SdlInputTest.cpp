@@ -83,6 +83,26 @@ TEST_F(SdlInputMapping, MouseAndFingersBecomePointersInDrawingPixels) {
     }
 }
 
+TEST_F(SdlInputMapping, LosingTheWindowReleasesWhatIsHeld) {
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
+    input.handle(mouse(SDL_MOUSEMOTION, 200, 60));
+    input.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    input.handle(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+    input.handle(finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
+    Input::beginFrame();
+    input.releaseAll();
+    input.releaseAll();  // nothing left the second time
+    Input::beginFrame();
+    const auto& got = Input::pointerEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(got[0].pointerId, 0);
+    EXPECT_EQ(got[0].position, (Vec2{400.f, 120.f}));
+    EXPECT_EQ(got[1].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(got[1].pointerId, 1);
+    EXPECT_EQ(got[1].position, (Vec2{1280.f, 720.f}));
+}
+
 TEST_F(SdlInputMapping, EscapeAndTheAndroidBackKeyAreBack) {
     for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         Input::reset();

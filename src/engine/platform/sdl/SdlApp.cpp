@@ -67,6 +67,9 @@ int runWindowed(const WindowOptions& options) {
             input.setSizes(window.sizeInPoints(), window.sizeInPixels());
             for (SDL_Event e; SDL_PollEvent(&e);) {
                 running = handleWindowEvent(e, window) && running;
+                if (e.type == SDL_WINDOWEVENT &&
+                    (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                    input.releaseAll();  // a held button must not stay held while the player is away
                 input.handle(e);
             }
             Input::setScreenSize(window.sizeInPixels());

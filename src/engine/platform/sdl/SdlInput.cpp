@@ -64,18 +64,30 @@ int SdlInput::fingerPointer(std::int64_t fingerId, bool release) {
     return pointer;
 }
 
+void SdlInput::pointer(PointerEvent event) {
+    if (event.kind == PointerEvent::Kind::Up) held_.erase(event.pointerId);
+    else if (event.kind == PointerEvent::Kind::Down || held_.count(event.pointerId)) held_[event.pointerId] = event.position;
+    Input::queuePointer(event);
+}
+
+void SdlInput::releaseAll() {
+    for (auto& [id, at] : held_) Input::queuePointer({PointerEvent::Kind::Up, at, id});
+    held_.clear();
+    fingers_.clear();
+}
+
 bool SdlInput::handle(const SDL_Event& e) {
     using Kind = PointerEvent::Kind;
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        Input::queuePointer({e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
-                             toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
+        pointer({e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                 toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-        Input::queuePointer({Kind::Move, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0});
+        pointer({Kind::Move, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0});
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -83,7 +95,7 @@ bool SdlInput::handle(const SDL_Event& e) {
         const Kind kind = e.type == SDL_FINGERDOWN ? Kind::Down : e.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
         // Finger positions are fractions of the window.
         const Vec2 at{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
-        Input::queuePointer({kind, at, fingerPointer(e.tfinger.fingerId, kind == Kind::Up)});
+        pointer({kind, at, fingerPointer(e.tfinger.fingerId, kind == Kind::Up)});
         return true;
     }
     case SDL_KEYDOWN:

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 
 union SDL_Event;
@@ -18,14 +19,19 @@ public:
     void setSizes(Vec2 windowPoints, Vec2 outputPixels);
     // True when the event was input and has been queued.
     bool handle(const SDL_Event& event);
+    // Releases every pointer that is down, where it last was: the window lost the focus and will
+    // not hear those releases.
+    void releaseAll();
 
 private:
     Vec2 toPixels(float x, float y) const;
+    void pointer(PointerEvent event);
     int fingerPointer(std::int64_t fingerId, bool release);
 
     Vec2 window_{1.f, 1.f};
     Vec2 output_{1.f, 1.f};
     std::map<std::int64_t, int> fingers_;
+    std::map<int, Vec2> held_;  // pointers that are down, at their last position
 };
 
 } // namespace orvo
