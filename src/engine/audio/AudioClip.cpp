@@ -20,6 +20,7 @@ namespace {
 
 // Converts SDL's buffer to signed 16-bit samples of the same channels and rate.
 bool toS16(const SDL_AudioSpec& spec, Uint8* data, Uint32 size, std::vector<std::int16_t>& out, std::string& error) {
+    if (size == 0) return true;  // a silent, empty clip
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
                                         spec.freq);

@@ -109,6 +109,7 @@ int SdlAudioBackend::sourceChannel(SourceId source) {
 }
 
 Mix_Chunk* SdlAudioBackend::chunkOf(const AudioClip& clip) {
+    if (clip.samples().empty()) return nullptr;  // nothing to hear
     auto* sound = static_cast<DeviceSound*>(clip.deviceData.get());
     if (sound && sound->frequency == frequency_ && sound->format == format_ && sound->channels == outputChannels_ &&
         sound->generation == openGeneration())
