@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleStageFixture.h"
+#include "game/presentation/ParticleControler.h"
+
+namespace orvo::testing {
+namespace {
+
+class Particles : public BattleStage {
+protected:
+    ParticleControler& hero() const { return at<ParticleControler>("world/effects/heroEffects"); }
+    ParticleControler& boss() const { return at<ParticleControler>("world/effects/bossEffects"); }
+    ParticleSystem& effect(const std::string& path) const { return at<ParticleSystem>("world/effects/" + path); }
+    std::string bossLine(int n) const { return at<Text>("hud/bossLog/L" + std::to_string(n)).text; }
+};
+
+TEST_F(Particles, FirstFrameStopsTheHeroEffectsMagicsAndAurasOnly) {
+    load(false, false);
+    std::vector<ParticleSystem*> all;
+    object("world/effects/heroEffects").getComponentsInChildren(all);
+    object("world/effects/bossEffects").getComponentsInChildren(all);
+    ASSERT_EQ(all.size(), 4u + 1u + 4u + 7u + 2u);
+    for (ParticleSystem* p : all) p->play();
+    step();
+    for (ParticleSystem* p : all) {
+        const bool increase = p->gameObject().name().rfind("increase", 0) == 0;
+        EXPECT_EQ(p->isEmitting(), increase) << p->gameObject().path();
+    }
+}
+
+TEST_F(Particles, EachPlayOperationPlaysItsOwnEffect) {
+    using P = ParticleControler;
+    const struct {
+        bool bossSide;
+        void (P::*play)();
+        const char* effect;
+    } cases[] = {
+        {false, &P::playAttack, "heroEffects/attack"},         {false, &P::playHeroAddLife, "heroEffects/addLife"},
+        {false, &P::playHeroAddEnergy, "heroEffects/addEnergy"}, {false, &P::playHeroMaxEnergy, "heroEffects/energyMax"},
+        {true, &P::playAttack, "bossEffects/attack"},          {true, &P::playBOSSMagic01, "bossEffects/magic01"},
+        {true, &P::playBOSSMagic02, "bossEffects/magic02"},    {true, &P::playBOSSMagic03, "bossEffects/magic03"},
+        {true, &P::playBOSSMagic04, "bossEffects/magic04"},    {true, &P::playBossIncreaseEnergy, "bossEffects/increaseEnergy"},
+        {true, &P::playBossIncreaseLife, "bossEffects/increaseLife"},
+        {true, &P::playBossMaxEnergyParticle01Update, "bossEffects/energyMax01"},
+        {true, &P::playBossMaxEnergyParticle04Update, "bossEffects/energyMax04"},
+        {true, &P::playBossMaxEnergyParticle07Update, "bossEffects/energyMax07"},
+    };
+    for (const auto& c : cases) {
+        load();
+        ((c.bossSide ? boss() : hero()).*c.play)();
+        std::vector<ParticleSystem*> all;
+        object("world/effects").getComponentsInChildren(all);
+        for (ParticleSystem* p : all)
+            EXPECT_EQ(p->isEmitting(), p == &effect(c.effect)) << c.effect << " / " << p->gameObject().path();
+    }
+}
+
+TEST_F(Particles, AHeldAuraRestartsWheneverItEndsWithOneLogLineEachUntilReleased) {
+    load();
+    ParticleSystem& aura = effect("bossEffects/energyMax03");
+    boss().playBossMaxEnergyParticle03Update();
+    EXPECT_TRUE(boss().isPlayMaxE03);
+
+    int restarts = 0;
+    for (int frame = 0; frame < 6 * kFramesPerSecond; ++frame) {
+        const bool ended = !aura.isPlaying();
+        step();
+        if (ended) {
+            ++restarts;
+            EXPECT_TRUE(aura.isEmitting()) << "frame " << frame;
+        }
+    }
+    ASSERT_GE(restarts, 2);
+    ASSERT_LE(restarts, 6);
+    const std::string restartLine = "<color=#FFFFBB>anima power !!</color>";
+    for (int n = 1; n <= 6; ++n) {
+        const std::string arrow = (restarts - n) % 2 == 0 ? ">" : ">>";
+        EXPECT_EQ(bossLine(n), n <= restarts ? arrow + restartLine : "") << "line " << n;
+    }
+
+    boss().stopBossMaxEnergyParticle03Update();
+    EXPECT_FALSE(boss().isPlayMaxE03);
+    EXPECT_FALSE(aura.isEmitting());
+    const std::string newest = bossLine(1);
+    seconds(5.f);
+    EXPECT_FALSE(aura.isPlaying());
+    EXPECT_EQ(bossLine(1), newest);
+    EXPECT_EQ(bossLine(restarts + 1), "");
+}
+
+TEST_F(Particles, AMagicStopsOneSecondAfterItsFirstCallEvenWhenCalledAgain) {
+    using P = ParticleControler;
+    const struct {
+        void (P::*play)();
+        const char* effect;
+        bool P::*running;
+        float P::*seconds;
+    } cases[] = {
+        {&P::playBOSSMagic01, "bossEffects/magic01", &P::isMagic1Played, &P::mt1},
+        {&P::playBOSSMagic02, "bossEffects/magic02", &P::isMagic2Played, &P::mt2},
+        {&P::playBOSSMagic03, "bossEffects/magic03", &P::isMagic3Played, &P::mt3},
+        {&P::playBOSSMagic04, "bossEffects/magic04", &P::isMagic4Played, &P::mt4},
+    };
+    for (const auto& c : cases) {
+        load();
+        ParticleControler& p = boss();
+        ParticleSystem& magic = effect(c.effect);
+        (p.*c.play)();
+        step(kFramesPerSecond / 2);
+        (p.*c.play)();
+        EXPECT_TRUE(p.*c.running);
+        step(kFramesPerSecond / 2 - 1);
+        EXPECT_TRUE(magic.isEmitting()) << c.effect;
+        step();
+        EXPECT_FALSE(magic.isEmitting()) << c.effect;
+        EXPECT_FALSE(p.*c.running);
+        EXPECT_EQ(p.*c.seconds, 0.f);
+    }
+}
+
+} // namespace
+} // namespace orvo::testing
