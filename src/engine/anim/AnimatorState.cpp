@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorCallbacks.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -38,6 +39,11 @@ void AnimatorState::describe(Fields& f) {
                  },
                  [this] { behaviours_.clear(); }},
                 true);
+}
+
+void AnimatorState::awake() {
+    for (const std::string& sprite : sprites)
+        if (!sprite.empty()) Resources::picture(sprite);
 }
 
 void AnimatorState::addBehaviour(AnimatorStateBehaviour& behaviour) {

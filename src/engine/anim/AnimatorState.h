@@ -74,6 +74,10 @@ public:
     };
     const std::vector<BehaviourRef>& behaviours() const { return behaviours_; }
 
+protected:
+    // Missing pictures are reported when the scene starts, not when the state first plays.
+    void awake() override;
+
 private:
     void report(const char* field, const std::string& problem);
 

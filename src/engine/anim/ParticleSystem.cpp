@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -66,6 +67,7 @@ void ParticleSystem::describe(Fields& f) {
 }
 
 void ParticleSystem::awake() {
+    if (!sprite.empty()) Resources::picture(sprite);  // a missing picture is reported at scene start
     if (playOnAwake) play();
 }
 

@@ -27,8 +27,9 @@ public:
 
     // The picture at its natural size; nullptr (and one logged error) when the file cannot be read.
     SDL_Surface* surface() const;
-    // The picture rasterised at w x h. SVG is drawn at that size (the last few sizes are kept);
-    // other pictures return their natural surface and are scaled by whoever draws them.
+    // The picture for drawing at w x h. SVG is rasterised to fit inside w x h, keeping its aspect
+    // (the last few sizes are kept); other pictures return their natural surface and are scaled by
+    // whoever draws them.
     SDL_Surface* surfaceAt(int w, int h) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorCallbacks.h"
 #include "engine/anim/AnimatorState.h"
 #include "engine/anim/AnimatorTransition.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -405,6 +406,22 @@ TEST(AnimatorSceneData, ABehaviourMustBeAStateBehaviour) {
                    "AnimTestTarget": {},
                    "AnimatorState": {"name": "idle", "behaviours": ["x:AnimTestTarget"]}}}]})"),
                  SceneLoadError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimatorSceneData, MissingPicturesOfStatesAndEffectsAreReportedWhenTheSceneStarts) {
+    test::LogCapture log;
+    auto scene = SceneLoader::build("t", R"({"objects": [{"name": "x", "components": {
+                   "Animator": {},
+                   "AnimatorState": {"name": "idle", "sprites": ["nope/idle0"], "spriteTimes": [0]},
+                   "ParticleSystem": {"sprite": "nope/spark", "playOnAwake": false}}}]})");
+    EXPECT_TRUE(log.lines().empty());
+    scene->finishBuilding();
+    EXPECT_EQ(log.count("'nope/idle0'"), 1);
+    EXPECT_EQ(log.count("'nope/spark'"), 1);
 }
 
 } // namespace
