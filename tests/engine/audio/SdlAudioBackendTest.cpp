@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 using namespace orvo;
 
@@ -54,6 +58,35 @@ TEST_F(SdlAudioBackendTest, ManySourcesAndAFullPoolKeepPlaying) {
     EXPECT_EQ(backend->soundingChannels(7), 0);
     backend->play(81, tone, 1.f, true);
     EXPECT_EQ(backend->soundingChannels(81), 1);
+}
+
+TEST(SdlAudioDevice, SourcesSoundThroughTheInstalledDeviceAndFollowGameTime) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!AudioDevice::openDefault()) GTEST_SKIP() << "SDL_mixer cannot open the dummy audio driver here";
+    auto* device = dynamic_cast<SdlAudioBackend*>(AudioDevice::backend());
+    ASSERT_NE(device, nullptr);
+    Time::reset();
+    {
+        Scene scene("sound");
+        AudioClip music("music", std::vector<std::int16_t>(44100 * 2 * 20, 500), 2, 44100);  // 20 s
+        auto& source = scene.createObject("music").addComponent<AudioSource>();
+        source.setClip(&music);
+        source.setLoop(true);
+        source.play();
+        source.playOneShot(&music);
+        EXPECT_EQ(device->soundingChannels(), 2);
+        source.setLoop(false);
+        for (int i = 0; i < 3; ++i) {
+            Time::beginFrame(10.f);
+            scene.tick();
+        }
+        EXPECT_FALSE(source.isPlaying());
+        EXPECT_EQ(device->soundingChannels(), 1) << "the loop was ended by game time; the one-shot plays out on its own";
+        source.stop();
+        EXPECT_EQ(device->soundingChannels(), 0);
+    }
+    AudioDevice::close();
+    Time::reset();
 }
 
 } // namespace

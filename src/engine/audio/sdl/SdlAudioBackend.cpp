@@ -46,7 +46,8 @@ int mixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_M
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // SDL counts subsystem users, so this pairs with the quit in the destructor.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::logWarning(std::string("no sound: ") + SDL_GetError());
         return nullptr;
     }
