@@ -110,11 +110,16 @@ void Animator::update() {
 }
 
 void Animator::enterDefault() {
-    if (!defaultState.empty()) {
-        switchTo(defaultState);
+    if (defaultState.empty()) {
+        if (AnimatorState* first = firstState()) switchTo(first->name);
         return;
     }
-    if (AnimatorState* first = firstState()) switchTo(first->name);
+    if (findState(defaultState)) {
+        switchTo(defaultState);
+    } else if (!warnedDefault_) {
+        warnedDefault_ = true;
+        Debug::logError("animator on '" + gameObject().path() + "' has no default state '" + defaultState + "'");
+    }
 }
 
 bool Animator::switchTo(const std::string& name) {

@@ -93,6 +93,7 @@ private:
     bool holding_ = false;
     unsigned generation_ = 0;  // counts state switches, so a callback's switch is noticed
     bool warnedChain_ = false;
+    bool warnedDefault_ = false;
 
     std::set<std::string, std::less<>> triggers_;
     std::map<std::string, bool, std::less<>> bools_;

@@ -140,6 +140,15 @@ TEST_F(AnimatorTest, UnknownStatesAreReportedAndChangeNothing) {
     EXPECT_TRUE(animator.isHolding());
 }
 
+TEST_F(AnimatorTest, AMissingDefaultStateIsReportedOnce) {
+    state("idle", 1.f, true);
+    animator.defaultState = "ghost";
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i) frame(0.1f);
+    EXPECT_EQ(animator.currentStateName(), "");
+    EXPECT_EQ(log.count("'ghost'"), 1);
+}
+
 TEST_F(AnimatorTest, TriggersTakeTransitionsOnTheNextFrameAndAreUsedUp) {
     state("idle", 1.f, true);
     state("flyDown", 1.f, false, "idle");
