@@ -19,6 +19,14 @@ FontCache::~FontCache() {
         if (f) TTF_CloseFont(f);
 }
 
+void FontCache::trim() {
+    constexpr std::size_t kMostFonts = 128;
+    if (fonts_.size() <= kMostFonts) return;
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
 TTF_Font* FontCache::font(bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     const auto key = std::make_pair(bold, pixelSize);

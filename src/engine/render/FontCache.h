@@ -18,6 +18,9 @@ public:
     // Null when the font file cannot be opened (reported once).
     TTF_Font* font(bool bold, int pixelSize);
 
+    // Between frames: closes every font when animated sizes have opened too many.
+    void trim();
+
     static const char* regularPath();
     static const char* boldPath();
 

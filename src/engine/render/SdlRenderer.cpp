@@ -53,6 +53,7 @@ void SdlRenderer::render(Scene& scene) {
     box_ = Letterbox::fit({static_cast<float>(w), static_cast<float>(h)});
     toScreen_ = referenceToScreen();
     textures_.nextFrame();
+    fonts_.trim();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
