@@ -113,7 +113,10 @@ std::string Pictures::expand(const std::string& templatePath, const Vars& vars, 
     context.lookup = [&](std::string_view key) -> std::optional<std::string> {
         std::string k(key);
         if (auto it = vars.find(k); it != vars.end()) return it->second;
-        if (auto it = palette_.find(k); it != palette_.end()) return it->second;
+        return std::nullopt;
+    };
+    context.palette = [&](std::string_view key) -> std::optional<std::string> {
+        if (auto it = palette_.find(std::string(key)); it != palette_.end()) return it->second;
         return std::nullopt;
     };
     context.partial = [&](std::string_view other) { return svgBody(svgOf(std::string(other)), std::string(other)); };

@@ -52,11 +52,15 @@ Tag findClose(std::string_view text, std::size_t from, const std::string& name) 
     throw Error("section '" + name + "' is never closed");
 }
 
-std::string resolve(std::string_view name, const TemplateContext& context, int depth = 0) {
-    if (depth > 8) throw Error("'" + std::string(name) + "' refers to itself");
+std::string resolve(std::string_view name, const TemplateContext& context) {
     auto value = context.lookup(name);
+    if (!value) value = context.palette(name);
     if (!value) throw Error("unknown variable '" + std::string(name) + "'");
-    if (!value->empty() && (*value)[0] == '@') return resolve(std::string_view(*value).substr(1), context, depth + 1);
+    if (!value->empty() && (*value)[0] == '@') {
+        auto colour = context.palette(std::string_view(*value).substr(1));
+        if (!colour) throw Error("'" + *value + "' is not a palette colour");
+        return *colour;
+    }
     return *value;
 }
 
@@ -89,7 +93,8 @@ std::string expandTemplate(std::string_view text, const TemplateContext& context
             break;
         }
         case '>':
-            out += context.partial(tag->body);
+            // {{>$var}} includes the picture the variable names.
+            out += context.partial(tag->body.rfind('$', 0) == 0 ? resolve(tag->body.substr(1), context) : tag->body);
             break;
         case '#':
         case '^': {
