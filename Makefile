@@ -15,7 +15,7 @@ build: setup $(BUILD_DIR)/CMakeCache.txt
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 play: build
-	@$(BUILD_DIR)/orvo --headless --frames 600 $(ARGS)
+	@$(BUILD_DIR)/orvo $(ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

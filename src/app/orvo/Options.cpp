@@ -12,7 +12,7 @@ const char* usage() {
            "  --data-dir DIR              where the save file lives\n"
            "  --content DIR               scene data folder\n"
            "  --release FILE              release configuration\n"
-           "  --scene NAME                first scene (default duel)\n"
+           "  --scene NAME                first scene (default battle)\n"
            "  --headless                  run without a window\n"
            "  --frames N                  headless: frames to run (default 600)\n"
            "  --delta S                   headless: seconds per frame (default 1/60)\n"

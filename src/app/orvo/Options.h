@@ -11,7 +11,7 @@ struct Options {
     int frames = 600;
     float delta = 1.f / 60.f;
     std::optional<unsigned> seed;
-    std::string scene = "duel";
+    std::string scene = "battle";
     std::string dataDir;
     std::string contentDir;
     std::string releaseFile;
