@@ -12,7 +12,7 @@ namespace orvo::resgen {
 //   {"generator": "orvo-resgen", "format": 1,
 //    "resources": [{"name": "equipment/Sword_8", "kind": "picture", "file": "equipment/Sword_8.svg",
 //                   "width": 256, "height": 256}, ...]}
-// Sounds add "seconds" and "channels", videos "fps", "length" and "frames".
+// Sounds add "seconds" and "channels", videos "frameRate", "length" and "frames".
 class Manifest {
 public:
     // Thread-safe: the sound renderers add from their own threads.

@@ -168,11 +168,11 @@ void Pictures::buildVideos(const fs::path& outDir, Manifest& manifest) {
         std::string rel = fs::relative(file, artDir_).generic_string();
         for (const auto& [name, v] : videos.items()) {
             if (name.rfind("//", 0) == 0) continue;
-            const double fps = v.at("fps").get<double>();
+            const double fps = v.at("frameRate").get<double>();
             const double length = v.at("length").get<double>();
             const int cycle = v.at("cycleFrames").get<int>();
             const int total = static_cast<int>(std::lround(fps * length));
-            if (fps <= 0 || length <= 0 || cycle <= 0) throw Error(rel + ": " + name + ": fps, length, cycleFrames > 0");
+            if (fps <= 0 || length <= 0 || cycle <= 0) throw Error(rel + ": " + name + ": frameRate, length, cycleFrames > 0");
             json frames = json::array();
             for (int f = 0; f < cycle; ++f) {
                 Vars vars;
@@ -191,7 +191,7 @@ void Pictures::buildVideos(const fs::path& outDir, Manifest& manifest) {
             for (int f = 0; f < total; ++f) frames.push_back(familyName("f{i0:03}", f % cycle));
             json clip = {{"frameRate", fps}, {"length", length}, {"frames", frames}};
             writeText(outDir / name / "video.json", clip.dump(1) + "\n");
-            manifest.add(name, "video", name + "/video.json", {{"fps", fps}, {"length", length}, {"frames", total}});
+            manifest.add(name, "video", name + "/video.json", {{"frameRate", fps}, {"length", length}, {"frames", total}});
         }
     }
 }
