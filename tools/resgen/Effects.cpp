@@ -13,7 +13,12 @@ using nlohmann::json;
 Audio renderEffect(const json& recipe, const std::string& name) {
     try {
         std::vector<Layer> layers;
-        for (const auto& l : recipe.at("layers")) layers.push_back(Layer::parse(l, 0));
+        for (const auto& l : recipe.at("layers")) {
+            layers.push_back(Layer::parse(l, 0));
+            if (layers.back().env.s > 0 && layers.back().dur <= 0)
+                throw Error("a layer that sustains (env.s > 0) needs a \"dur\"");
+        }
+        if (layers.empty()) throw Error("no layers");
         double length = 0;
         for (const auto& l : layers) length = std::max(length, l.start + layerLength(l, 1e9));
         double echoDelay = 0, echoFeedback = 0, echoMix = 0;

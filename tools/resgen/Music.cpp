@@ -414,7 +414,7 @@ private:
                         const double o = cell;
                         lp[c] = o * (1 - damp) + lp[c] * damp;
                         cell = static_cast<float>(x + lp[c] * room);
-                        ci[c] = (ci[c] + 1) % combs[c].size();
+                        if (++ci[c] == combs[c].size()) ci[c] = 0;
                         y += o;
                     }
                     for (std::size_t a = 0; a < aps.size(); ++a) {
@@ -422,7 +422,7 @@ private:
                         const double b = cell;
                         cell = static_cast<float>(y + b * 0.5);
                         y = b - y;
-                        ai[a] = (ai[a] + 1) % aps[a].size();
+                        if (++ai[a] == aps[a].size()) ai[a] = 0;
                     }
                     if (pass == 1) out[n] = static_cast<float>(y * 0.5);
                 }
@@ -444,7 +444,7 @@ private:
                 const float yl = dl[i], yr = dr[i];
                 dl[i] = static_cast<float>(echoIn_[n] + yr * feedback);
                 dr[i] = static_cast<float>(yl * feedback);
-                i = (i + 1) % d;
+                if (++i == d) i = 0;
                 if (pass == 1) {
                     outL[n] = yl;
                     outR[n] = yr;

@@ -26,6 +26,20 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
+// sin(2πx) for a phase x in [0, 1), from a table: the oscillators call it millions of times.
+double sinTurn(double x) {
+    constexpr int kSize = 4096;
+    static const auto table = [] {
+        std::vector<double> t(kSize + 1);
+        for (int k = 0; k <= kSize; ++k) t[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / kSize);
+        return t;
+    }();
+    const double pos = x * kSize;
+    const auto k = static_cast<std::size_t>(pos);
+    const double frac = pos - static_cast<double>(k);
+    return table[k] + (table[k + 1] - table[k]) * frac;
+}
+
 struct Noise {
     std::uint32_t state;
     explicit Noise(std::uint32_t seed) : state(seed ? seed : 0x9e3779b9U) {}
@@ -227,8 +241,12 @@ void renderLayer(const Layer& layer, double noteHz, double gate, float gain, std
         Noise noise(layer.seed + static_cast<std::uint32_t>(rep) * 7919U);
         Biquad filter;
         double phase = 0, modPhase = 0, tri = -1;
-        for (std::size_t n = 0; n < count; ++n) {
-            const double t = static_cast<double>(n) / kSampleRate;
+        // Pitch, envelope, modulation index and cutoff move at a control rate of one value per
+        // block (the envelope interpolated across it): inaudible, and it keeps pow() out of the
+        // per-sample loop.
+        constexpr std::size_t kBlock = 16;
+        for (std::size_t b0 = 0; b0 < count; b0 += kBlock) {
+            const double t = static_cast<double>(b0) / kSampleRate;
             double hz = layer.freq.empty() ? noteHz * layer.ratio : layer.freq.at(t);
             double semis = repSemis + layer.detune / 100.0;
             if (!layer.pitch.empty()) semis += layer.pitch.at(t);
@@ -236,41 +254,52 @@ void renderLayer(const Layer& layer, double noteHz, double gate, float gain, std
                 semis += layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * (t - layer.vibratoDelay));
             if (semis != 0) hz *= std::pow(2.0, semis / 12.0);
             const double dt = std::min(hz / kSampleRate, 0.5);
-            double x = 0;
-            switch (layer.wave) {
-            case Wave::sine: x = std::sin(kTwoPi * phase); break;
-            case Wave::triangle:
-                // Integrated band-limited square: soft and alias-free enough for bass and flutes.
-                x = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5, 1.0), dt);
-                tri = tri + 4 * dt * x;
-                tri *= 0.9995;
-                x = tri;
-                break;
-            case Wave::square:
-                x = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5, 1.0), dt);
-                break;
-            case Wave::pulse:
-                x = (phase < layer.duty ? 1.0 : -1.0) + polyBlep(phase, dt) -
-                    polyBlep(std::fmod(phase + 1.0 - layer.duty, 1.0), dt);
-                break;
-            case Wave::saw: x = 2 * phase - 1 - polyBlep(phase, dt); break;
-            case Wave::noise: x = noise.next(); break;
-            case Wave::fm:
-                x = std::sin(kTwoPi * phase + layer.fmIndex.at(t) * std::sin(kTwoPi * modPhase));
-                modPhase += dt * layer.fmRatio;
-                modPhase -= std::floor(modPhase);
-                break;
+            const double fmIndex = layer.wave == Wave::fm ? layer.fmIndex.at(t) : 0;
+            if (layer.filter != FilterType::none) filter.set(layer.filter, layer.cutoff.at(t), layer.q);
+            const std::size_t b1 = std::min(count, b0 + kBlock);
+            const double env0 = layer.env.at(t, noteGate);
+            const double env1 = layer.env.at(static_cast<double>(b1) / kSampleRate, noteGate);
+            for (std::size_t n = b0; n < b1; ++n) {
+                double x = 0;
+                switch (layer.wave) {
+                case Wave::sine: x = sinTurn(phase); break;
+                case Wave::triangle:
+                    // Integrated band-limited square: soft and alias-free enough for bass and flutes.
+                    x = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+                    tri = tri + 4 * dt * x;
+                    tri *= 0.9995;
+                    x = tri;
+                    break;
+                case Wave::square:
+                    x = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+                    break;
+                case Wave::pulse:
+                    x = (phase < layer.duty ? 1.0 : -1.0) + polyBlep(phase, dt) -
+                        polyBlep(std::fmod(phase + 1.0 - layer.duty, 1.0), dt);
+                    break;
+                case Wave::saw: x = 2 * phase - 1 - polyBlep(phase, dt); break;
+                case Wave::noise: x = noise.next(); break;
+                case Wave::fm:
+                {
+                    double p = phase + fmIndex * sinTurn(modPhase) / kTwoPi;
+                    x = sinTurn(p - std::floor(p));
+                }
+                    modPhase += dt * layer.fmRatio;
+                    modPhase -= std::floor(modPhase);
+                    break;
+                }
+                phase += dt;
+                phase -= std::floor(phase);
+                if (layer.filter != FilterType::none) x = filter.process(x);
+                if (layer.drive > 0) x = std::tanh(layer.drive * x) / std::tanh(layer.drive);
+                if (layer.amDepth > 0) {
+                    const double tn = static_cast<double>(n) / kSampleRate;
+                    x *= 1 - layer.amDepth * 0.5 * (1 - std::cos(kTwoPi * layer.amRate * tn));
+                }
+                const double u = static_cast<double>(n - b0) / kBlock;
+                x *= env0 + (env1 - env0) * u;
+                out[start + n] += static_cast<float>(x * repGain);
             }
-            phase += dt;
-            phase -= std::floor(phase);
-            if (layer.filter != FilterType::none) {
-                if (n % 16 == 0) filter.set(layer.filter, layer.cutoff.at(t), layer.q);
-                x = filter.process(x);
-            }
-            if (layer.drive > 0) x = std::tanh(layer.drive * x) / std::tanh(layer.drive);
-            if (layer.amDepth > 0) x *= 1 - layer.amDepth * 0.5 * (1 - std::cos(kTwoPi * layer.amRate * t));
-            x *= layer.env.at(t, noteGate);
-            out[start + n] += static_cast<float>(x * repGain);
         }
     }
 }
