@@ -41,6 +41,10 @@ struct DeviceSound {
     }
 };
 
+// Music and effects are each mastered near full scale; a fight layers several of them, so the
+// mix keeps headroom instead of clipping when they meet.
+constexpr float kMixHeadroom = 0.5f;
+
 int mixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
 } // namespace
@@ -59,6 +63,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_MasterVolume(mixVolume(kMixHeadroom));
     mixerOpen() = true;
     ++openGeneration();
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(frequency, format, channels));
