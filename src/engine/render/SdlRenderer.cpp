@@ -8,11 +8,13 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenCopy.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Picture.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
-#include "engine/ui/UiLayout.h"
 
 namespace orvo {
 namespace {
@@ -39,9 +41,18 @@ float alignmentColumn(TextAnchor a) {
     return column == 0 ? 0.f : column == 1 ? 0.5f : 1.f;
 }
 
+// Pixels of a texture between two fractions of its side, at least one.
+void span(float from, float to, int side, int& start, int& length) {
+    start = std::clamp(static_cast<int>(std::lround(from * static_cast<float>(side))), 0, std::max(0, side - 1));
+    const int end = std::clamp(static_cast<int>(std::lround(to * static_cast<float>(side))), start + 1, side);
+    length = end - start;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
+
+SdlRenderer::~SdlRenderer() = default;
 
 Affine2 SdlRenderer::referenceToScreen() const {
     return {box_.scale, 0.f, 0.f, -box_.scale, box_.offset.x, box_.offset.y + Letterbox::kHeight * box_.scale};
@@ -53,6 +64,7 @@ void SdlRenderer::render(Scene& scene) {
     box_ = Letterbox::fit({static_cast<float>(w), static_cast<float>(h)});
     toScreen_ = referenceToScreen();
     textures_.nextFrame();
+    layouts_.nextFrame();
     fonts_.trim();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -64,11 +76,14 @@ void SdlRenderer::render(Scene& scene) {
     const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                         static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_[0] = clip.x;
+    clip_[1] = clip.y;
+    clip_[2] = clip.w;
+    clip_[3] = clip.h;
     const Camera* camera = Camera::main(scene);
     const SDL_Color bg = toSdl(camera ? camera->backgroundColor : Color::rgba(0, 0, 0));
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderFillRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     drawWorld(scene);
     for (Canvas* c : UiLayout::canvases(scene)) drawCanvas(c->gameObject());
@@ -76,21 +91,22 @@ void SdlRenderer::render(Scene& scene) {
 }
 
 void SdlRenderer::drawWorld(Scene& scene) {
-    std::vector<WorldItem> items;
+    items_.clear();
     for (auto& r : scene.roots())
         r->visit([&](GameObject& o) {
             if (!o.activeInHierarchy() || UiLayout::canvasRoot(o)) return;
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
-                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, &o, s});
-                else if (auto* t = dynamic_cast<TextMesh*>(c.get())) items.push_back({t->sortingOrder, &o, t});
-                else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) items.push_back({sortingOrderOf(o), &o, p});
+                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) items_.push_back({s->sortingOrder, &o, s});
+                else if (auto* t = dynamic_cast<TextMesh*>(c.get())) items_.push_back({t->sortingOrder, &o, t});
+                else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) items_.push_back({sortingOrderOf(o), &o, p});
             }
         });
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
 
     const Affine2 worldToScreen = toScreen_ * Camera::worldToReference(scene);
-    for (const WorldItem& item : items) {
+    for (const WorldItem& item : items_) {
         const Affine2 m = worldToScreen * worldMatrix(*item.object);
         if (auto* s = dynamic_cast<SpriteRenderer*>(item.drawable)) drawSprite(*s, m);
         else if (auto* t = dynamic_cast<TextMesh*>(item.drawable)) drawTextMesh(*t, m);
@@ -99,9 +115,9 @@ void SdlRenderer::drawWorld(Scene& scene) {
 }
 
 void SdlRenderer::drawCanvas(GameObject& canvasObject) {
-    std::vector<UiNode> nodes;
-    UiLayout::collect(canvasObject, nodes);
-    for (const UiNode& n : nodes) {
+    nodes_.clear();
+    UiLayout::collect(canvasObject, nodes_);
+    for (const UiNode& n : nodes_) {
         const Affine2 m = toScreen_ * n.toCanvas;
         for (auto& c : n.object->components()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -113,40 +129,26 @@ void SdlRenderer::drawCanvas(GameObject& canvasObject) {
     }
 }
 
-SDL_Texture* SdlRenderer::pictureFor(const std::string& sprite, const Affine2& toScreen, const Rect& rect, int& w,
-                                     int& h) {
-    const float scale = toScreen.uniformScale();
-    const int pw = static_cast<int>(std::ceil(std::fabs(rect.w) * scale));
-    const int ph = static_cast<int>(std::ceil(std::fabs(rect.h) * scale));
-    const TextureCache::Entry e = textures_.picture(sprite, pw, ph);
-    w = e.width;
-    h = e.height;
-    return e.texture;
-}
-
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Affine2& toScreen) {
     if (sprite.sprite.empty()) return;
-    // The picture's own size is needed before the drawn size is known.
-    TextureCache::Entry natural = textures_.picture(sprite.sprite, 0, 0);
-    if (!natural.texture) return;
-    const Vec2 size{sprite.size.x > 0.f ? sprite.size.x : static_cast<float>(natural.width),
-                    sprite.size.y > 0.f ? sprite.size.y : static_cast<float>(natural.height)};
+    const Picture* picture = Resources::picture(sprite.sprite);
+    if (!picture || picture->width() <= 0) return;
+    const Vec2 size{sprite.size.x > 0.f ? sprite.size.x : static_cast<float>(picture->width()),
+                    sprite.size.y > 0.f ? sprite.size.y : static_cast<float>(picture->height())};
     const Rect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    int w = 0, h = 0;
-    SDL_Texture* t = pictureFor(sprite.sprite, toScreen, rect, w, h);
     const Vec2 uvMin{sprite.flipX ? 1.f : 0.f, sprite.flipY ? 1.f : 0.f};
     const Vec2 uvMax{sprite.flipX ? 0.f : 1.f, sprite.flipY ? 0.f : 1.f};
-    quad(t, toScreen, rect, sprite.color, uvMin, uvMax);
+    drawPicture(sprite.sprite, toScreen, rect, rect, uvMin, uvMax, sprite.color);
 }
 
 void SdlRenderer::drawImage(const Image& image, const UiNode& node, const Affine2& toScreen) {
     Rect rect = node.rect;
-    SDL_Texture* t = nullptr;
+    const Picture* picture = nullptr;
     if (!image.sprite.empty()) {
-        int w = 0, h = 0;
-        t = pictureFor(image.sprite, toScreen, rect, w, h);
-        if (!t) return;  // missing pictures are reported by name when first asked for
-        if (image.preserveAspect && w > 0 && h > 0 && rect.w > 0.f && rect.h > 0.f) {
+        picture = Resources::picture(image.sprite);
+        if (!picture || picture->width() <= 0) return;  // missing pictures are reported by name when first asked for
+        const int w = picture->width(), h = picture->height();
+        if (image.preserveAspect && h > 0 && rect.w > 0.f && rect.h > 0.f) {
             const float aspect = static_cast<float>(w) / static_cast<float>(h);
             const Vec2 c = rect.center();
             if (rect.w / rect.h > aspect) rect = {c.x - rect.h * aspect * 0.5f, rect.y, rect.h * aspect, rect.h};
@@ -155,11 +157,30 @@ void SdlRenderer::drawImage(const Image& image, const UiNode& node, const Affine
     }
     const Color color = image.drawnColor();
     if (image.fillAmount >= 1.f) {
-        quad(t, toScreen, rect, color);
+        if (picture) drawPicture(image.sprite, toScreen, rect, rect, {0.f, 0.f}, {1.f, 1.f}, color);
+        else fill(toScreen, rect, color);
         return;
     }
-    triangles(t, toScreen, fillTriangles(rect, image.fillMethod, image.fillAmount, image.fillOrigin, image.fillClockwise),
-              color);
+    const std::vector<FillVertex> shown =
+        fillTriangles(rect, image.fillMethod, image.fillAmount, image.fillOrigin, image.fillClockwise);
+    if (image.fillMethod != FillMethod::Radial360 && shown.size() == 6) {
+        // A bar's fill is one rectangle: its first triangle runs from the low corner to the high one.
+        const Vec2 low = shown[0].position, high = shown[2].position;
+        const Rect part{low.x, low.y, high.x - low.x, high.y - low.y};
+        if (picture) drawPicture(image.sprite, toScreen, rect, part, shown[0].uv, shown[2].uv, color);
+        else fill(toScreen, part, color);
+        return;
+    }
+    SDL_Texture* t = nullptr;
+    if (picture) {
+        const float scale = toScreen.uniformScale();
+        t = textures_
+                .picture(image.sprite, static_cast<int>(std::ceil(std::fabs(rect.w) * scale)),
+                         static_cast<int>(std::ceil(std::fabs(rect.h) * scale)))
+                .texture;
+        if (!t) return;
+    }
+    triangles(t, toScreen, shown, color);
 }
 
 void SdlRenderer::drawText(const Text& text, const UiNode& node, const Affine2& toScreen) {
@@ -196,7 +217,7 @@ void SdlRenderer::drawRuns(const std::vector<TextRun>& runs, const Rect& box, co
         return static_cast<float>(w) / scale;
     };
     measure.lineHeight = static_cast<float>(TTF_FontLineSkip(regular)) / scale;
-    const TextLayoutResult layout = layoutText(runs, options, measure);
+    const TextLayoutResult& layout = layouts_.layout(runs, options, pixelSize, scale, measure);
 
     const float top = box.y + box.h;
     for (const TextLine& line : layout.lines)
@@ -204,7 +225,7 @@ void SdlRenderer::drawRuns(const std::vector<TextRun>& runs, const Rect& box, co
             const TextureCache::Entry e = textures_.text(fonts_.font(seg.bold, pixelSize), seg.text, seg.bold, pixelSize);
             if (!e.texture) continue;
             const float w = static_cast<float>(e.width) / scale, h = static_cast<float>(e.height) / scale;
-            quad(e.texture, toScreen, {box.x + seg.x, top - line.top - h, w, h}, seg.color);
+            drawTexture(e, toScreen, {box.x + seg.x, top - line.top - h, w, h}, seg.color);
         }
 
     if (caretIndex < 0 || layout.lines.empty()) return;
@@ -218,55 +239,194 @@ void SdlRenderer::drawRuns(const std::vector<TextRun>& runs, const Rect& box, co
                 lineTop = line.top;
             }
     const Color caretColor = runs.empty() ? Color{} : runs.front().color;
-    quad(nullptr, toScreen, {x, top - lineTop - layout.lineHeight, std::max(2.f / scale, 1.f), layout.lineHeight},
-         caretColor);
+    fill(toScreen, {x, top - lineTop - layout.lineHeight, std::max(2.f / scale, 1.f), layout.lineHeight}, caretColor);
 }
 
 void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine2& toScreen, Vec2 shift) {
     const std::vector<Particle>& list = system.particles();
     if (list.empty()) return;
-    SDL_Texture* texture = nullptr;
-    if (system.sprite.empty()) {
+    TextureCache::Entry texture;
+    const bool dot = system.sprite.empty();
+    if (dot) {
         texture = textures_.softDot();
     } else {
         const float largest = std::max_element(list.begin(), list.end(), [](const Particle& a, const Particle& b) {
                                   return a.size < b.size;
                               })->size;
-        int w = 0, h = 0;
-        texture = pictureFor(system.sprite, toScreen, {0.f, 0.f, largest, largest}, w, h);
-        if (!texture) return;
+        const int pixels = static_cast<int>(std::ceil(largest * toScreen.uniformScale()));
+        texture = textures_.picture(system.sprite, pixels, pixels, false, false, false);
     }
-    std::vector<SDL_Vertex> v;
-    v.reserve(list.size() * 6);
+    if (!texture.texture) return;
+    const bool software = textures_.software();
+    vertices_.clear();
     for (const Particle& p : list) {
         const SDL_Color c = toSdl(p.color);
         if (c.a == 0 || p.size <= 0.f) continue;
-        const Affine2 m = toScreen * Affine2::trs({p.position.x + shift.x, p.position.y + shift.y}, p.rotation,
-                                                  {p.size, p.size});
+        // A round dot looks the same at any angle.
+        const Affine2 m = toScreen * Affine2::trs({p.position.x + shift.x, p.position.y + shift.y},
+                                                  dot ? 0.f : p.rotation, {p.size, p.size});
+        if (software) {
+            drawMapped(texture, m, {-0.5f, -0.5f, 1.f, 1.f}, {0.f, 0.f}, {1.f, 1.f}, p.color);
+            continue;
+        }
         const SDL_Vertex a = vertex(m, {-0.5f, -0.5f}, {0.f, 0.f}, c), b = vertex(m, {0.5f, -0.5f}, {1.f, 0.f}, c),
                          d = vertex(m, {0.5f, 0.5f}, {1.f, 1.f}, c), e = vertex(m, {-0.5f, 0.5f}, {0.f, 1.f}, c);
-        v.insert(v.end(), {a, b, d, a, d, e});
+        vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
     }
-    if (!v.empty()) SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    drawVertices(texture.texture);
 }
 
-void SdlRenderer::quad(SDL_Texture* texture, const Affine2& m, const Rect& r, Color color, Vec2 uvMin, Vec2 uvMax) {
+void SdlRenderer::drawPicture(const std::string& name, const Affine2& m, const Rect& whole, const Rect& part,
+                              Vec2 uvMin, Vec2 uvMax, Color color) {
+    if (toSdl(color).a == 0) return;
+    ScreenCopy place;
+    const bool placed = placeOnScreen(m, part, uvMin, uvMax, place);
+    if (placed && place.empty()) return;
+    if (placed && place.angle == 0.f) {
+        // The picture is made for the whole rectangle, so a bar keeps one texture as it fills.
+        ScreenCopy full = place;
+        if (!(whole == part)) placeOnScreen(m, whole, {0.f, 0.f}, {1.f, 1.f}, full);
+        const TextureCache::Entry e = textures_.picture(name, full.w, full.h, place.flipX, place.flipY);
+        if (e.texture) copy(e, place, color, true);
+        return;
+    }
+    // Turned or sheared: made for the size its sides have on screen, mirrored by the map.
+    const float w = std::hypot(m.a, m.b) * std::fabs(whole.w), h = std::hypot(m.c, m.d) * std::fabs(whole.h);
+    const TextureCache::Entry e =
+        textures_.picture(name, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    if (e.texture) drawMapped(e, m, part, uvMin, uvMax, color);
+}
+
+void SdlRenderer::drawTexture(const TextureCache::Entry& texture, const Affine2& m, const Rect& rect, Color color) {
+    ScreenCopy place;
+    if (placeOnScreen(m, rect, {0.f, 0.f}, {1.f, 1.f}, place) && place.angle == 0.f && !place.flipX && !place.flipY) {
+        if (!place.empty()) copy(texture, place, color, false);
+        return;
+    }
+    drawMapped(texture, m, rect, {0.f, 0.f}, {1.f, 1.f}, color);
+}
+
+void SdlRenderer::drawMapped(const TextureCache::Entry& texture, const Affine2& m, const Rect& r, Vec2 uvMin,
+                             Vec2 uvMax, Color color) {
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0 || !texture.texture) return;
+    if (!textures_.software()) {
+        ScreenCopy place;
+        if (placeOnScreen(m, r, uvMin, uvMax, place)) {
+            if (!place.empty()) copy(texture, place, color, false);
+        } else {
+            quadTriangles(texture.texture, m, r, color, uvMin, uvMax);
+        }
+        return;
+    }
+    // The screen box around the four corners, within the letterbox.
+    const Vec2 corners[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
+                             m.apply({r.x + r.w, r.y + r.h})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const int left = std::max(clip_[0], static_cast<int>(std::floor(x0)));
+    const int top = std::max(clip_[1], static_cast<int>(std::floor(y0)));
+    const int right = std::min(clip_[0] + clip_[2], static_cast<int>(std::ceil(x1)));
+    const int bottom = std::min(clip_[1] + clip_[3], static_cast<int>(std::ceil(y1)));
+    if (right <= left || bottom <= top) return;
+
+    // Screen pixels back to the rectangle's unit square, and on to the texture's pixels (rows down).
+    Affine2 squareFromScreen;
+    if (!(m * Affine2{r.w, 0.f, 0.f, r.h, r.x, r.y}).invert(squareFromScreen)) return;
+    const float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+    const Affine2 textureFromSquare{(uvMax.x - uvMin.x) * tw, 0.f, 0.f, -(uvMax.y - uvMin.y) * th, uvMin.x * tw,
+                                    (1.f - uvMin.y) * th};
+    const Rect within{std::min(uvMin.x, uvMax.x) * tw, (1.f - std::max(uvMin.y, uvMax.y)) * th,
+                      std::fabs(uvMax.x - uvMin.x) * tw, std::fabs(uvMax.y - uvMin.y) * th};
+    const SDL_Rect box{left, top, right - left, bottom - top};
+    const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+    const TextureCache::Prepared p = textures_.transformed(texture, within, textureFromSquare * squareFromScreen, box, tint);
+    if (!p.texture) return;
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, p.texture, &p.source, &box);
+}
+
+void SdlRenderer::fill(const Affine2& m, const Rect& rect, Color color) {
     const SDL_Color c = toSdl(color);
     if (c.a == 0) return;
-    const SDL_Vertex v[4] = {vertex(m, {r.x, r.y}, uvMin, c), vertex(m, {r.x + r.w, r.y}, {uvMax.x, uvMin.y}, c),
-                             vertex(m, {r.x + r.w, r.y + r.h}, uvMax, c),
-                             vertex(m, {r.x, r.y + r.h}, {uvMin.x, uvMax.y}, c)};
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    ScreenCopy place;
+    if (!placeOnScreen(m, rect, {0.f, 0.f}, {1.f, 1.f}, place) || place.angle != 0.f) {
+        quadTriangles(nullptr, m, rect, color, {0.f, 0.f}, {1.f, 1.f});
+        return;
+    }
+    if (place.empty()) return;
+    const SDL_Rect box{place.x, place.y, place.w, place.h};
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &box);
+}
+
+void SdlRenderer::copy(const TextureCache::Entry& texture, const ScreenCopy& place, Color color, bool mirrored) {
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0) return;
+    // A mirrored texture holds the picture reversed, so the part shown is counted from the other side.
+    const bool flipX = place.flipX && !mirrored, flipY = place.flipY && !mirrored;
+    const bool reverseX = place.flipX && mirrored, reverseY = place.flipY && mirrored;
+    SDL_Rect src{}, dst{place.x, place.y, place.w, place.h};
+    span(reverseX ? 1.f - place.u1 : place.u0, reverseX ? 1.f - place.u0 : place.u1, texture.width, src.x, src.w);
+    span(reverseY ? 1.f - place.v1 : place.v0, reverseY ? 1.f - place.v0 : place.v1, texture.height, src.y, src.h);
+
+    const bool plain = place.angle == 0.f && !flipX && !flipY;
+    if (plain) {
+        const std::uint8_t tint[4] = {c.r, c.g, c.b, c.a};
+        const TextureCache::Prepared p = textures_.prepare(texture, src, dst.w, dst.h, tint);
+        SDL_SetTextureColorMod(p.texture, p.modulate ? c.r : 255, p.modulate ? c.g : 255, p.modulate ? c.b : 255);
+        SDL_SetTextureAlphaMod(p.texture, p.modulate ? c.a : 255);
+        // Opaque pictures overwrite what is below, which skips the blending arithmetic.
+        SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, p.texture, &p.source, &dst);
+        return;
+    }
+    SDL_Texture* t = texture.texture;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, t, &src, &dst, place.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::quadTriangles(SDL_Texture* texture, const Affine2& m, const Rect& r, Color color, Vec2 uvMin,
+                                Vec2 uvMax) {
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0) return;
+    const SDL_Vertex a = vertex(m, {r.x, r.y}, uvMin, c), b = vertex(m, {r.x + r.w, r.y}, {uvMax.x, uvMin.y}, c),
+                     d = vertex(m, {r.x + r.w, r.y + r.h}, uvMax, c),
+                     e = vertex(m, {r.x, r.y + r.h}, {uvMin.x, uvMax.y}, c);
+    vertices_.assign({a, b, d, a, d, e});
+    drawVertices(texture);
 }
 
 void SdlRenderer::triangles(SDL_Texture* texture, const Affine2& m, const std::vector<FillVertex>& list, Color color) {
     const SDL_Color c = toSdl(color);
     if (list.empty() || c.a == 0) return;
-    std::vector<SDL_Vertex> v;
-    v.reserve(list.size());
-    for (const FillVertex& f : list) v.push_back(vertex(m, f.position, f.uv, c));
-    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    vertices_.clear();
+    for (const FillVertex& f : list) vertices_.push_back(vertex(m, f.position, f.uv, c));
+    drawVertices(texture);
+}
+
+void SdlRenderer::drawVertices(SDL_Texture* texture) {
+    if (vertices_.empty()) return;
+    // Triangles take their colour from the vertices and blend; the copies' settings must not leak in.
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 } // namespace orvo

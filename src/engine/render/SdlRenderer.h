@@ -5,13 +5,16 @@
 #include "engine/core/Math.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextLayoutCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FillGeometry.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiLayout.h"
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace orvo {
 
@@ -21,13 +24,19 @@ class ParticleSystem;
 class SpriteRenderer;
 class Text;
 class TextMesh;
-struct UiNode;
+struct ScreenCopy;
 
 // Draws scenes with an SDL renderer: hardware in a window, software on a surface for pictures.
 // The renderer is borrowed; it must outlive this object.
+//
+// Rectangles that stay upright rectangles on screen are drawn as copies of whole pixels, from
+// textures made at the size they are drawn. What is turned or sheared goes, in SDL's software
+// renderer, through the texture cache's own transform, elsewhere through SDL's turned copies and
+// triangles; radial fills are triangles everywhere.
 class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
 
     // Clears the target and draws the scene; the caller presents.
     void render(Scene& scene) override;
@@ -56,17 +65,36 @@ private:
     void drawRuns(const std::vector<TextRun>& runs, const Rect& box, const TextLayoutOptions& options, int fontSize,
                   const Affine2& toScreen, int caretIndex, const std::string& plain);
 
-    // A textured (or, without texture, plain) rectangle; uvMin/uvMax are picture fractions, v up.
-    void quad(SDL_Texture* texture, const Affine2& toScreen, const Rect& rect, Color color, Vec2 uvMin = {0.f, 0.f},
-              Vec2 uvMax = {1.f, 1.f});
+    // The named picture stretched over whole, of which the part between uvMin and uvMax (fractions,
+    // v up; reversed to mirror) shows in the rectangle part.
+    void drawPicture(const std::string& name, const Affine2& toScreen, const Rect& whole, const Rect& part,
+                     Vec2 uvMin, Vec2 uvMax, Color color);
+    // A texture that is not mirrored in the cache (a string), over the rectangle.
+    void drawTexture(const TextureCache::Entry& texture, const Affine2& toScreen, const Rect& rect, Color color);
+    // The texture between uvMin and uvMax over the rectangle as toScreen maps it, at any angle.
+    void drawMapped(const TextureCache::Entry& texture, const Affine2& toScreen, const Rect& rect, Vec2 uvMin,
+                    Vec2 uvMax, Color color);
+    // A plain rectangle of the colour.
+    void fill(const Affine2& toScreen, const Rect& rect, Color color);
+    // mirrored: the texture was mirrored when made, as the copy asks.
+    void copy(const TextureCache::Entry& texture, const ScreenCopy& place, Color color, bool mirrored);
+    // The rectangle as two triangles, for maps that shear it.
+    void quadTriangles(SDL_Texture* texture, const Affine2& toScreen, const Rect& rect, Color color, Vec2 uvMin,
+                       Vec2 uvMax);
     void triangles(SDL_Texture* texture, const Affine2& toScreen, const std::vector<FillVertex>& vertices, Color color);
-    SDL_Texture* pictureFor(const std::string& sprite, const Affine2& toScreen, const Rect& rect, int& w, int& h);
+    void drawVertices(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     FontCache fonts_;
     TextureCache textures_;
+    TextLayoutCache layouts_;
     Letterbox box_;
     Affine2 toScreen_;
+    int clip_[4] = {0, 0, 0, 0};  // the letterbox's pixels: x, y, w, h
+    // Kept between frames so a frame does not allocate them anew.
+    std::vector<WorldItem> items_;
+    std::vector<UiNode> nodes_;
+    std::vector<SDL_Vertex> vertices_;
 };
 
 } // namespace orvo

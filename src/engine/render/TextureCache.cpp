@@ -3,33 +3,96 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
+#include "engine/render/PixelOps.h"
 #include "engine/resources/Picture.h"
 #include "engine/resources/Resources.h"
 
 namespace orvo {
+
+struct TextureCache::Slot {
+    struct Variant {
+        int w = 0, h = 0;
+        std::array<std::uint8_t, 4> tint{};
+        SDL_Texture* texture = nullptr;
+        int capacityW = 0, capacityH = 0;
+        std::int64_t lastUsed = 0;
+    };
+
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;
+    SDL_Surface* pixels = nullptr;  // RGBA32, kept for the software renderer's own copies
+    std::vector<Variant> variants;
+    std::int64_t lastUsed = 0;
+
+    ~Slot() {
+        for (Variant& v : variants)
+            if (v.texture) SDL_DestroyTexture(v.texture);
+        if (texture) SDL_DestroyTexture(texture);
+        SDL_FreeSurface(pixels);
+    }
+};
+
 namespace {
 
 constexpr std::int64_t kKeepFrames = 120;
 constexpr int kLargest = 4096;
+constexpr std::size_t kVariants = 3;  // tints or sizes of one texture in use at once
+constexpr std::int64_t kSettleFrames = 20;
+const double kNearby = std::log(1.25);  // how far off a stand-in's size may be, either way
 
-SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+void destroySlot(TextureCache::Slot* s) { delete s; }
+
+bool contains(const std::vector<std::pair<int, int>>& sizes, std::pair<int, int> size) {
+    return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
 }
 
-template <class Map> void evict(Map& map, std::int64_t frame) {
-    for (auto it = map.begin(); it != map.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = map.erase(it);
-        } else {
-            ++it;
-        }
+// Both sides within the largest texture, keeping the aspect.
+std::pair<int, int> capped(double w, double h) {
+    const double longer = std::max(w, h);
+    const double k = longer > kLargest ? kLargest / longer : 1.0;
+    return {std::max(1, static_cast<int>(std::ceil(w * k - 1e-6))), std::max(1, static_cast<int>(std::ceil(h * k - 1e-6)))};
+}
+
+const Uint32* row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// The top-left w x h of a 32-bit surface, mirrored as asked, in a surface of its own.
+SDL_Surface* mirroredPart(const SDL_Surface* s, int w, int h, bool flipX, bool flipY) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (!out) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        const Uint32* from = row(s, flipY ? h - 1 - y : y);
+        Uint32* to = const_cast<Uint32*>(row(out, y));
+        if (flipX) std::reverse_copy(from, from + w, to);
+        else std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
     }
+    return out;
+}
+
+// The picture as RGBA32 at exactly w x h (its own size when w is 0), mirrored as asked. The
+// rasteriser rounds sizes up, which can leave an empty last row or column: that is cut off.
+SDL_Surface* fitted(SDL_Surface* src, int w, int h, bool flipX, bool flipY) {
+    if (!src) return nullptr;
+    SDL_Surface* converted =
+        src->format->format == SDL_PIXELFORMAT_RGBA32 ? nullptr : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    const SDL_Surface* s = converted ? converted : src;
+    SDL_Surface* out = nullptr;
+    if (w <= 0 || h <= 0) {
+        out = mirroredPart(s, s->w, s->h, flipX, flipY);
+    } else if (s->w >= w && s->w <= w + 1 && s->h >= h && s->h <= h + 1) {
+        out = mirroredPart(s, w, h, flipX, flipY);
+    } else if (SDL_Surface* r = resampled(s, w, h)) {
+        out = flipX || flipY ? mirroredPart(r, w, h, flipX, flipY) : r;
+        if (out != r) SDL_FreeSurface(r);
+    }
+    SDL_FreeSurface(converted);
+    return out;
 }
 
 } // namespace
@@ -40,79 +103,206 @@ int rasterStep(int pixels) {
     return std::min(kLargest, static_cast<int>(std::ceil(16.0 * std::pow(1.25, steps))));
 }
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), softDot_(nullptr, destroySlot) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() {
-    if (softDot_) SDL_DestroyTexture(softDot_);
-    for (auto& [k, e] : pictures_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [k, e] : texts_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+template <class Map> void TextureCache::evict(Map& map) {
+    std::erase_if(map, [&](const auto& item) { return frame_ - item.second->lastUsed > kKeepFrames; });
 }
 
 void TextureCache::nextFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return;
-    evict(pictures_, frame_);
-    evict(texts_, frame_);
+    evict(pictures_);
+    evict(texts_);
+    std::erase_if(sizes_, [&](const auto& item) { return frame_ - item.second.frame > kKeepFrames; });
 }
 
-TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidth, int pixelHeight) {
+bool TextureCache::settledSize(const std::string& name, std::pair<int, int> exact, bool flipX, bool flipY) {
+    auto found = sizes_.find(name);
+    if (found == sizes_.end()) found = sizes_.emplace(name, SizeHistory{}).first;
+    SizeHistory& history = found->second;
+    if (history.frame != frame_) {
+        if (history.frame == frame_ - 1) {
+            history.before.swap(history.now);
+        } else {
+            history.before.clear();
+            history.changed = frame_ - kSettleFrames;  // new on screen: drawn exactly at once
+        }
+        history.now.clear();
+        history.frame = frame_;
+    }
+    if (!history.before.empty() && !contains(history.before, exact)) history.changed = frame_;
+    if (!contains(history.now, exact)) history.now.push_back(exact);
+    // A picture on its way to another size would be rasterised at every step; it waits until
+    // the size has held for a while.
+    return frame_ - history.changed >= kSettleFrames ||
+           pictures_.find(std::forward_as_tuple(name, exact.first, exact.second, flipX, flipY)) != pictures_.end();
+}
+
+TextureCache::Slot* TextureCache::nearby(const std::string& name, std::pair<int, int> size, bool flipX, bool flipY) {
+    Slot* best = nullptr;
+    double bestDistance = 0.0;
+    for (auto it = pictures_.lower_bound(std::forward_as_tuple(name, 0, 0, false, false));
+         it != pictures_.end() && std::get<0>(it->first) == name; ++it) {
+        const auto& [n, w, h, fx, fy] = it->first;
+        if (fx != flipX || fy != flipY || w <= 0 || !it->second->texture) continue;
+        const double dw = std::log(static_cast<double>(w) / size.first), dh = std::log(static_cast<double>(h) / size.second);
+        const double distance = std::fabs(dw) + std::fabs(dh);
+        if (std::fabs(dw) > kNearby || std::fabs(dh) > kNearby || (best && distance >= bestDistance)) continue;
+        best = it->second.get();
+        bestDistance = distance;
+    }
+    return best;
+}
+
+TextureCache::SlotPtr TextureCache::makeSlot(SDL_Surface* rgba) const {
+    SlotPtr slot(new Slot, destroySlot);
+    if (!rgba) return slot;
+    slot->texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+    if (slot->texture) {
+        SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+        slot->width = rgba->w;
+        slot->height = rgba->h;
+        slot->opaque = allOpaque(rgba);
+    }
+    if (software_ && slot->texture) slot->pixels = rgba;
+    else SDL_FreeSurface(rgba);
+    return slot;
+}
+
+TextureCache::Entry TextureCache::use(Slot& slot) {
+    slot.lastUsed = frame_;
+    return {slot.texture, slot.width, slot.height, slot.opaque, &slot};
+}
+
+TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidth, int pixelHeight, bool flipX,
+                                          bool flipY, bool steady) {
     const Picture* p = Resources::picture(name);
-    if (!p) return {};
-    int w = 0, h = 0;
-    if (p->isSvg() && pixelWidth > 0 && pixelHeight > 0) {
-        // Keep the drawn aspect, stepping the longer side.
-        const int longer = std::max(pixelWidth, pixelHeight);
-        const double k = static_cast<double>(rasterStep(longer)) / longer;
-        w = std::max(1, static_cast<int>(std::lround(pixelWidth * k)));
-        h = std::max(1, static_cast<int>(std::lround(pixelHeight * k)));
+    if (!p || p->width() <= 0 || p->height() <= 0) return {};
+    std::pair<int, int> size{0, 0};
+    if (pixelWidth > 0 && pixelHeight > 0) {
+        size = capped(pixelWidth, pixelHeight);
+        if (!steady || !settledSize(name, size, flipX, flipY)) {
+            if (Slot* standIn = nearby(name, size, flipX, flipY)) return use(*standIn);
+            // Steps of about a quarter on each side, so a changing size is rasterised a few times only.
+            size = p->isSvg() ? capped(rasterStep(size.first), rasterStep(size.second)) : std::pair<int, int>{0, 0};
+        }
     }
-    const auto key = std::make_tuple(name, w, h);
-    auto it = pictures_.find(key);
+    auto it = pictures_.find(std::forward_as_tuple(name, size.first, size.second, flipX, flipY));
     if (it == pictures_.end()) {
-        Entry e;
-        e.texture = upload(renderer_, w > 0 ? p->surfaceAt(w, h) : p->surface());
-        it = pictures_.emplace(key, e).first;
+        SDL_Surface* source = p->surface();
+        if (p->isSvg() && size.first > 0) {
+            // Rasterised to cover the box, so a picture of another shape is only ever shrunk to fit.
+            const double k = std::max(static_cast<double>(size.first) / p->width(),
+                                      static_cast<double>(size.second) / p->height());
+            const auto [rw, rh] = capped(p->width() * k, p->height() * k);
+            source = p->surfaceAt(rw, rh);
+        }
+        SlotPtr slot = makeSlot(fitted(source, size.first, size.second, flipX, flipY));
+        it = pictures_.emplace(PictureKey{name, size.first, size.second, flipX, flipY}, std::move(slot)).first;
     }
-    it->second.width = p->width();
-    it->second.height = p->height();
-    it->second.lastUsed = frame_;
-    return it->second;
+    return use(*it->second);
 }
 
-SDL_Texture* TextureCache::softDot() {
-    if (softDot_) return softDot_;
+TextureCache::Entry TextureCache::softDot() {
+    if (softDot_) return use(*softDot_);
     constexpr int kSize = 64;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
+    if (!s) return {};
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const double dx = (x + 0.5) / kSize * 2.0 - 1.0, dy = (y + 0.5) / kSize * 2.0 - 1.0;
             const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy));
             const double a = (1.0 - d) * (1.0 - d);
-            auto* row = static_cast<Uint32*>(s->pixels) + y * (s->pitch / 4);
-            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255.0)));
+            auto* r = static_cast<Uint32*>(s->pixels) + y * (s->pitch / 4);
+            r[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255.0)));
         }
-    softDot_ = upload(renderer_, s);
-    SDL_FreeSurface(s);
-    return softDot_;
+    softDot_ = makeSlot(s);
+    return use(*softDot_);
 }
 
 TextureCache::Entry TextureCache::text(TTF_Font* font, const std::string& s, bool bold, int pixelSize) {
     if (!font || s.empty()) return {};
-    const auto key = std::make_tuple(s, bold, pixelSize);
-    auto it = texts_.find(key);
+    auto it = texts_.find(std::forward_as_tuple(s, bold, pixelSize));
     if (it == texts_.end()) {
-        Entry e;
+        SDL_Surface* rgba = nullptr;
         if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255})) {
-            e.texture = upload(renderer_, surface);
-            e.width = surface->w;
-            e.height = surface->h;
+            rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(surface);
         }
-        it = texts_.emplace(key, e).first;
+        it = texts_.emplace(TextKey{s, bold, pixelSize}, makeSlot(rgba)).first;
     }
-    it->second.lastUsed = frame_;
-    return it->second;
+    return use(*it->second);
+}
+
+TextureCache::Prepared TextureCache::prepare(const Entry& e, const SDL_Rect& source, int w, int h,
+                                             const std::uint8_t tint[4]) {
+    const bool tinted = (tint[0] & tint[1] & tint[2] & tint[3]) != 255;
+    const bool whole = source.x == 0 && source.y == 0 && source.w == e.width && source.h == e.height;
+    const bool scaled = source.w != w || source.h != h;
+    Prepared plain{e.texture, source, e.opaque && tint[3] == 255, tinted};
+    Slot* slot = e.slot;
+    if (!software_ || !slot || !slot->pixels || (!tinted && !scaled) || (!tinted && !whole)) return plain;
+    // A part is only tinted here and left to the copy to scale; a whole texture is made at the box's size.
+    const int vw = whole ? w : e.width, vh = whole ? h : e.height;
+    if (vw <= 0 || vh <= 0 || vw > kLargest || vh > kLargest) return plain;
+
+    const std::array<std::uint8_t, 4> key{tint[0], tint[1], tint[2], tint[3]};
+    Slot::Variant* v = nullptr;
+    for (Slot::Variant& candidate : slot->variants)
+        if (candidate.w == vw && candidate.h == vh && candidate.tint == key) v = &candidate;
+    if (!v) {
+        if (slot->variants.size() < kVariants) slot->variants.emplace_back();
+        v = &*std::min_element(slot->variants.begin(), slot->variants.end(),
+                               [](const Slot::Variant& a, const Slot::Variant& b) { return a.lastUsed < b.lastUsed; });
+        if (!v->texture || v->capacityW < vw || v->capacityH < vh) {
+            if (v->texture) SDL_DestroyTexture(v->texture);
+            v->capacityW = std::max(vw, e.width);
+            v->capacityH = std::max(vh, e.height);
+            v->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, v->capacityW,
+                                           v->capacityH);
+            if (!v->texture) {
+                v->w = v->h = 0;
+                return plain;
+            }
+            SDL_SetTextureBlendMode(v->texture, SDL_BLENDMODE_BLEND);
+        }
+        stretchTinted(slot->pixels, vw, vh, tint, pixels_);
+        const SDL_Rect area{0, 0, vw, vh};
+        SDL_UpdateTexture(v->texture, &area, pixels_.data(), vw * 4);
+        v->w = vw;
+        v->h = vh;
+        v->tint = key;
+    }
+    v->lastUsed = frame_;
+    return {v->texture, whole ? SDL_Rect{0, 0, vw, vh} : source, e.opaque && tint[3] == 255, false};
+}
+
+TextureCache::Prepared TextureCache::transformed(const Entry& e, const Rect& within, const Affine2& pictureFromScreen,
+                                                 const SDL_Rect& box, const std::uint8_t tint[4]) {
+    if (!software_ || !e.slot || !e.slot->pixels || box.w <= 0 || box.h <= 0) return {};
+    if (!scratch_ || scratchW_ < box.w || scratchH_ < box.h) {
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(box.w, scratchW_);
+        scratchH_ = std::max(box.h, scratchH_);
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, scratchW_, scratchH_);
+        if (!scratch_) {
+            scratchW_ = scratchH_ = 0;
+            return {};
+        }
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    }
+    mapTinted(e.slot->pixels, within, pictureFromScreen, box.x, box.y, box.w, box.h, tint, pixels_);
+    const SDL_Rect area{0, 0, box.w, box.h};
+    SDL_UpdateTexture(scratch_, &area, pixels_.data(), box.w * 4);
+    return {scratch_, area, false, false};
 }
 
 } // namespace orvo

@@ -1,10 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
+
+#include <SDL_rect.h>
+
+#include "engine/ui/Geometry.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -12,41 +21,92 @@ namespace orvo {
 
 // Textures made for one renderer: pictures by name and drawn size, and rendered strings.
 // Whatever was not used for a while is let go, so changing texts and sizes do not pile up.
+//
+// SDL's software renderer copies a picture quickly only at its own size and untinted; scaling or
+// tinting while copying costs several times more per pixel. For it the cache keeps each texture's
+// pixels and makes tinted or resized copies of its own, reused from frame to frame.
 class TextureCache {
 public:
+    struct Slot;
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        std::int64_t lastUsed = 0;
+        int width = 0, height = 0;  // the texture's pixels
+        bool opaque = false;        // every pixel fully covers what is below
+        Slot* slot = nullptr;
+    };
+    // What to copy for one drawing: the texture, the part of it, and how.
+    struct Prepared {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        bool opaque = false;    // may overwrite what is below
+        bool modulate = false;  // the tint still has to be applied by the copy
     };
 
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
 
-    // The picture drawn about pixelWidth x pixelHeight on screen; natural size in width/height.
+    // The picture for a box of pixelWidth x pixelHeight on screen, mirrored as asked, made at the
+    // box's own size (an SVG rasterised for it, anything else resampled). While its size changes
+    // from frame to frame, and for a while after, or always when it is not steady (particles), it
+    // comes from a few stepped sizes instead (an SVG) or at its natural size (anything else).
     // Null texture when the picture is missing.
-    Entry picture(const std::string& name, int pixelWidth, int pixelHeight);
+    Entry picture(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false,
+                  bool steady = true);
     // A round white dot fading to its edge, for particles without a picture.
-    SDL_Texture* softDot();
+    Entry softDot();
     // The string in white, to be tinted when drawn.
     Entry text(TTF_Font* font, const std::string& text, bool bold, int pixelSize);
+
+    // The source part of the entry drawn into a w x h box in the tint (r, g, b, a).
+    Prepared prepare(const Entry& entry, const SDL_Rect& source, int w, int h, const std::uint8_t tint[4]);
+
+    // Software renderer only: the part `within` (texture pixels) of the entry seen through
+    // pictureFromScreen (screen pixels to texture pixels) in the screen box, tinted, in a texture
+    // kept for one copy at a time. This is how a turned, sheared or scaled picture is drawn there
+    // without SDL's slow paths. Null texture elsewhere.
+    Prepared transformed(const Entry& entry, const Rect& within, const Affine2& pictureFromScreen, const SDL_Rect& box,
+                         const std::uint8_t tint[4]);
 
     // Starts a frame; lets go of what has not been used in the last frames.
     void nextFrame();
     std::size_t size() const { return pictures_.size() + texts_.size(); }
+    bool software() const { return software_; }
 
 private:
+    // The sizes a picture was asked for in this frame and in the one before, and when they last changed.
+    struct SizeHistory {
+        std::int64_t frame = -1;
+        std::int64_t changed = 0;
+        std::vector<std::pair<int, int>> now, before;
+    };
+    using PictureKey = std::tuple<std::string, int, int, bool, bool>;
+    using TextKey = std::tuple<std::string, bool, int>;
+    using SlotPtr = std::unique_ptr<Slot, void (*)(Slot*)>;
+
+    // The size to make the picture at for this box; false when it is on its way to another size.
+    bool settledSize(const std::string& name, std::pair<int, int> exact, bool flipX, bool flipY);
+    // A texture of the picture made already at about the size, to stand in while it changes size.
+    Slot* nearby(const std::string& name, std::pair<int, int> size, bool flipX, bool flipY);
+    SlotPtr makeSlot(SDL_Surface* rgba) const;
+    Entry use(Slot& slot);
+    template <class Map> void evict(Map& map);
+
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::int64_t frame_ = 0;
-    SDL_Texture* softDot_ = nullptr;
-    std::map<std::tuple<std::string, int, int>, Entry> pictures_;
-    std::map<std::tuple<std::string, bool, int>, Entry> texts_;
+    SlotPtr softDot_;
+    SDL_Texture* scratch_ = nullptr;  // the texture of transformed()
+    int scratchW_ = 0, scratchH_ = 0;
+    std::map<PictureKey, SlotPtr, std::less<>> pictures_;
+    std::map<std::string, SizeHistory, std::less<>> sizes_;
+    std::map<TextKey, SlotPtr, std::less<>> texts_;
+    std::vector<std::uint32_t> pixels_;
 };
 
-// The size an SVG is rasterised at for a drawn size: rounded up in steps of about a quarter,
-// so a picture that grows or shrinks smoothly is not drawn anew every frame.
+// The size an SVG is rasterised at while its drawn size changes: rounded up in steps of about a
+// quarter, so a picture that grows or shrinks smoothly is not drawn anew every frame.
 int rasterStep(int pixels);
 
 } // namespace orvo
