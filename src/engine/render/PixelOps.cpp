@@ -158,7 +158,8 @@ SDL_Surface* resampled(const SDL_Surface* src, int w, int h) {
 
 void stretchTinted(const SDL_Surface* src, int w, int h, const std::uint8_t tint[4], std::vector<std::uint32_t>& out) {
     out.resize(static_cast<std::size_t>(w) * h);
-    std::vector<int> columns(static_cast<std::size_t>(w));
+    static thread_local std::vector<int> columns;  // kept, as this runs for many pictures a frame
+    columns.resize(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x)
         columns[x] = std::min(src->w - 1, static_cast<int>((static_cast<std::int64_t>(2 * x + 1) * src->w) / (2 * w)));
     for (int y = 0; y < h; ++y) {
@@ -169,12 +170,42 @@ void stretchTinted(const SDL_Surface* src, int w, int h, const std::uint8_t tint
     }
 }
 
+namespace {
+
+// An upright map: each column and each row of the box looks up one column or row of the picture.
+void mapUpright(const SDL_Surface* src, double left, double top, double right, double bottom, const Affine2& m, int x0,
+                int y0, int w, int h, std::vector<int>& columns, std::vector<std::uint32_t>& out) {
+    columns.resize(static_cast<std::size_t>(w));
+    int from = w, to = 0;
+    for (int x = 0; x < w; ++x) {
+        const double u = m.a * (x0 + x + 0.5) + m.tx;
+        columns[x] = u >= left && u < right ? static_cast<int>(u) : -1;
+        if (columns[x] >= 0) from = std::min(from, x), to = x + 1;
+    }
+    for (int y = 0; y < h; ++y) {
+        const double v = m.d * (y0 + y + 0.5) + m.ty;
+        if (v < top || v >= bottom) continue;
+        const auto* in = reinterpret_cast<const std::uint32_t*>(bytesAt(src, static_cast<int>(v)));
+        std::uint32_t* o = &out[static_cast<std::size_t>(y) * w];
+        for (int x = from; x < to; ++x)
+            if (columns[x] >= 0) o[x] = in[columns[x]];
+    }
+}
+
+} // namespace
+
 void mapTinted(const SDL_Surface* src, const Rect& within, const Affine2& m, int x0, int y0, int w, int h,
                const std::uint8_t tint[4], std::vector<std::uint32_t>& out) {
     out.assign(static_cast<std::size_t>(w) * h, 0u);
     const double left = std::max(0.0, static_cast<double>(within.x)), top = std::max(0.0, static_cast<double>(within.y));
     const double right = std::min<double>(src->w, within.x + within.w), bottom = std::min<double>(src->h, within.y + within.h);
     if (right <= left || bottom <= top) return;
+    if (m.b == 0.f && m.c == 0.f) {
+        static thread_local std::vector<int> columns;  // kept, as this runs for every particle
+        mapUpright(src, left, top, right, bottom, m, x0, y0, w, h, columns, out);
+        for (int y = 0; y < h; ++y) tintRow(&out[static_cast<std::size_t>(y) * w], w, tint);
+        return;
+    }
     // Positions in the picture as fixed point with 32 fraction bits, stepped along each row.
     constexpr double kOne = 4294967296.0;
     auto fixed = [&](double v) { return static_cast<std::int64_t>(std::floor(v * kOne)); };

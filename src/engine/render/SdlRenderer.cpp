@@ -65,16 +65,27 @@ void SdlRenderer::render(Scene& scene) {
     toScreen_ = referenceToScreen();
     textures_.nextFrame();
     layouts_.nextFrame();
+    fontSizes_.nextFrame();
     fonts_.trim();
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
 
     const Rect v = box_.viewport();
     const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                         static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (textures_.software()) {
+        // Only the bars beside the letterbox: the background covers the rest, and in software
+        // clearing a whole large picture costs about as much as drawing one.
+        const SDL_Rect bars[4] = {{0, 0, w, clip.y},
+                                  {0, clip.y + clip.h, w, h - clip.y - clip.h},
+                                  {0, clip.y, clip.x, clip.h},
+                                  {clip.x + clip.w, clip.y, w - clip.x - clip.w, clip.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderSetClipRect(renderer_, &clip);
     clip_[0] = clip.x;
     clip_[1] = clip.y;
@@ -190,7 +201,7 @@ void SdlRenderer::drawText(const Text& text, const UiNode& node, const Affine2& 
     o.alignment = text.alignment;
     o.wrap = text.wrap;
     o.lineSpacing = text.lineSpacing;
-    drawRuns(text.runs(), node.rect, o, text.fontSize, toScreen, text.caretIndex,
+    drawRuns(&text, text.runs(), node.rect, o, text.fontSize, toScreen, text.caretIndex,
              text.caretIndex < 0 ? std::string() : text.richText ? stripRichText(text.text) : text.text);
 }
 
@@ -199,32 +210,36 @@ void SdlRenderer::drawTextMesh(const TextMesh& mesh, const Affine2& toScreen) {
     o.alignment = mesh.anchor;
     o.wrap = false;
     o.lineSpacing = mesh.lineSpacing;
-    drawRuns(mesh.runs(), {}, o, mesh.fontSize, toScreen, -1, "");
+    drawRuns(&mesh, mesh.runs(), {}, o, mesh.fontSize, toScreen, -1, "");
 }
 
-void SdlRenderer::drawRuns(const std::vector<TextRun>& runs, const Rect& box, const TextLayoutOptions& options,
-                           int fontSize, const Affine2& toScreen, int caretIndex, const std::string& plain) {
+void SdlRenderer::drawRuns(const void* owner, const std::vector<TextRun>& runs, const Rect& box,
+                           const TextLayoutOptions& options, int fontSize, const Affine2& toScreen, int caretIndex,
+                           const std::string& plain) {
     if (runs.empty() && caretIndex < 0) return;
     const float scale = toScreen.uniformScale();
     if (scale <= 0.f || fontSize <= 0) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    const int exactSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    const int pixelSize = fontSizes_.size(owner, exactSize);
+    // Glyph pixels per unit of the text's space: the drawn scale, unless a stepped size stands in.
+    const float glyphScale = scale * static_cast<float>(pixelSize) / static_cast<float>(exactSize);
     TTF_Font* regular = fonts_.font(false, pixelSize);
     if (!regular) return;
     TextMeasure measure;
     measure.width = [&](std::string_view s, bool bold) {
         int w = 0, h = 0;
         TTF_SizeUTF8(bold ? fonts_.font(true, pixelSize) : regular, std::string(s).c_str(), &w, &h);
-        return static_cast<float>(w) / scale;
+        return static_cast<float>(w) / glyphScale;
     };
-    measure.lineHeight = static_cast<float>(TTF_FontLineSkip(regular)) / scale;
-    const TextLayoutResult& layout = layouts_.layout(runs, options, pixelSize, scale, measure);
+    measure.lineHeight = static_cast<float>(TTF_FontLineSkip(regular)) / glyphScale;
+    const TextLayoutResult& layout = layouts_.layout(runs, options, pixelSize, glyphScale, measure);
 
     const float top = box.y + box.h;
     for (const TextLine& line : layout.lines)
         for (const TextSegment& seg : line.segments) {
             const TextureCache::Entry e = textures_.text(fonts_.font(seg.bold, pixelSize), seg.text, seg.bold, pixelSize);
             if (!e.texture) continue;
-            const float w = static_cast<float>(e.width) / scale, h = static_cast<float>(e.height) / scale;
+            const float w = static_cast<float>(e.width) / glyphScale, h = static_cast<float>(e.height) / glyphScale;
             drawTexture(e, toScreen, {box.x + seg.x, top - line.top - h, w, h}, seg.color);
         }
 

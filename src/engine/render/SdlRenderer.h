@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/FontSizeSteps.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayoutCache.h"
 #include "engine/render/TextureCache.h"
@@ -61,9 +62,11 @@ private:
     // Particles at their positions moved by shift, in the space of toScreen.
     void drawParticles(const ParticleSystem& system, const Affine2& toScreen, Vec2 shift);
 
-    // Lays out and draws runs in a box of the given space, with an optional caret.
-    void drawRuns(const std::vector<TextRun>& runs, const Rect& box, const TextLayoutOptions& options, int fontSize,
-                  const Affine2& toScreen, int caretIndex, const std::string& plain);
+    // Lays out and draws runs in a box of the given space, with an optional caret. owner is the
+    // component the text belongs to.
+    void drawRuns(const void* owner, const std::vector<TextRun>& runs, const Rect& box,
+                  const TextLayoutOptions& options, int fontSize, const Affine2& toScreen, int caretIndex,
+                  const std::string& plain);
 
     // The named picture stretched over whole, of which the part between uvMin and uvMax (fractions,
     // v up; reversed to mirror) shows in the rectangle part.
@@ -86,6 +89,7 @@ private:
 
     SDL_Renderer* renderer_;
     FontCache fonts_;
+    FontSizeSteps fontSizes_;
     TextureCache textures_;
     TextLayoutCache layouts_;
     Letterbox box_;

@@ -126,10 +126,11 @@ void TextureCache::nextFrame() {
 
 bool TextureCache::settledSize(const std::string& name, std::pair<int, int> exact, bool flipX, bool flipY) {
     auto found = sizes_.find(name);
-    if (found == sizes_.end()) found = sizes_.emplace(name, SizeHistory{}).first;
+    const bool added = found == sizes_.end();
+    if (added) found = sizes_.emplace(name, SizeHistory{}).first;
     SizeHistory& history = found->second;
     if (history.frame != frame_) {
-        if (history.frame == frame_ - 1) {
+        if (!added && history.frame == frame_ - 1) {
             history.before.swap(history.now);
         } else {
             history.before.clear();
