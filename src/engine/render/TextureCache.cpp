@@ -198,13 +198,15 @@ TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidt
     }
     auto it = pictures_.find(std::forward_as_tuple(name, size.first, size.second, flipX, flipY));
     if (it == pictures_.end()) {
-        SDL_Surface* source = p->surface();
+        SDL_Surface* source = nullptr;
         if (p->isSvg() && size.first > 0) {
             // Rasterised to cover the box, so a picture of another shape is only ever shrunk to fit.
             const double k = std::max(static_cast<double>(size.first) / p->width(),
                                       static_cast<double>(size.second) / p->height());
             const auto [rw, rh] = capped(p->width() * k, p->height() * k);
             source = p->surfaceAt(rw, rh);
+        } else {
+            source = p->surface();
         }
         SlotPtr slot = makeSlot(fitted(source, size.first, size.second, flipX, flipY));
         it = pictures_.emplace(PictureKey{name, size.first, size.second, flipX, flipY}, std::move(slot)).first;
