@@ -19,11 +19,12 @@ float AudioClip::length() const {
 namespace {
 
 // Converts SDL's buffer to signed 16-bit samples of the same channels and rate.
-bool toS16(const SDL_AudioSpec& spec, Uint8* data, Uint32 size, std::vector<std::int16_t>& out, std::string& error) {
+bool toS16(const SDL_AudioSpec& wavFormat, Uint8* data, Uint32 size, std::vector<std::int16_t>& out,
+          std::string& error) {
     if (size == 0) return true;  // a silent, empty clip
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                        spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                        wavFormat.channels, wavFormat.freq);
     if (built < 0) {
         error = SDL_GetError();
         return false;
@@ -49,20 +50,20 @@ bool toS16(const SDL_AudioSpec& spec, Uint8* data, Uint32 size, std::vector<std:
 
 std::unique_ptr<AudioClip> AudioClip::loadWav(std::string name, const std::filesystem::path& file,
                                               std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 size = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &size)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &data, &size)) {
         error = SDL_GetError();
         return nullptr;
     }
     std::vector<std::int16_t> samples;
-    const bool ok = toS16(spec, data, size, samples, error);
+    const bool ok = toS16(wavFormat, data, size, samples, error);
     SDL_FreeWAV(data);
     if (!ok) return nullptr;
     // Drop a trailing partial frame so every frame has all its channels.
-    samples.resize(samples.size() - samples.size() % spec.channels);
-    return std::make_unique<AudioClip>(std::move(name), std::move(samples), spec.channels, spec.freq);
+    samples.resize(samples.size() - samples.size() % wavFormat.channels);
+    return std::make_unique<AudioClip>(std::move(name), std::move(samples), wavFormat.channels, wavFormat.freq);
 }
 
 } // namespace orvo

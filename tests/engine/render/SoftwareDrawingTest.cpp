@@ -17,25 +17,15 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiTestScene.h"
+#include "engine/render/PixelProbe.h"
 
 using namespace orvo;
 using orvo::test::UiScene;
+using orvo::test::Rgb;
+using orvo::test::pixel;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-Rgb pixel(SDL_Surface* s, int x, int y) {
-    Uint32 value = 0;
-    std::memcpy(&value, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
-    return {r, g, b};
-}
 
 const Rgb kBackground{16, 32, 48};
 const Rgb kBlue{32, 64, 192};
