@@ -8,6 +8,14 @@ namespace orvo::resgen {
 
 namespace fs = std::filesystem;
 
+nlohmann::json readJson(const fs::path& path) {
+    try {
+        return nlohmann::json::parse(readText(path));
+    } catch (const nlohmann::json::exception& e) {
+        throw Error(path.string() + ": " + e.what());
+    }
+}
+
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error("cannot read " + path.string());

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace orvo::resgen {
 
 // Every problem with a source is reported through this, with the file named, and stops the step.
@@ -12,6 +14,8 @@ struct Error : std::runtime_error {
 };
 
 std::string readText(const std::filesystem::path& path);
+// Parses a JSON source; a syntax error names the file.
+nlohmann::json readJson(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, const std::string& text);
 void writeBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 

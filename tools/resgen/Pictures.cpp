@@ -14,14 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-json readJson(const fs::path& path) {
-    try {
-        return json::parse(readText(path));
-    } catch (const json::exception& e) {
-        throw Error(path.string() + ": " + e.what());
-    }
-}
-
 std::string openingTag(const std::string& svg, const std::string& name) {
     std::size_t b = svg.find("<svg");
     if (b == std::string::npos) throw Error(name + ": no <svg> element");

@@ -21,14 +21,6 @@ using nlohmann::json;
 
 namespace {
 
-json readJson(const fs::path& path) {
-    try {
-        return json::parse(readText(path));
-    } catch (const json::exception& e) {
-        throw Error(path.string() + ": " + e.what());
-    }
-}
-
 void runAll(const std::vector<std::function<void()>>& jobs) {
     std::atomic<std::size_t> next{0};
     std::mutex errorMutex;
