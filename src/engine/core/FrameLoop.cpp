@@ -55,6 +55,7 @@ void FrameLoop::step(float deltaSeconds) {
     SceneManager::tick();
     runAll(systems().before);
     if (Scene* scene = SceneManager::activeScene()) scene->tick();
+    SceneManager::releaseReplacedScene();
     runAll(systems().after);
 }
 

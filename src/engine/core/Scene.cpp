@@ -67,6 +67,7 @@ void Scene::finishBuilding() {
 }
 
 void Scene::tick() {
+    ticking_ = true;
     // Snapshot first: what a hook creates during this frame starts on the next one.
     std::vector<Component*> live = liveComponents();
     sortByExecutionOrder(live, [](Component* c) { return c->executionOrder_; });
@@ -77,6 +78,7 @@ void Scene::tick() {
         if (c->started_ && c->isActiveAndEnabled()) c->runUpdate();
 
     flushDestroyed();
+    ticking_ = false;
 }
 
 void Scene::flushDestroyed() {

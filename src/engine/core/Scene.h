@@ -44,6 +44,8 @@ public:
     void beginBuilding() { building_ = true; }
     void finishBuilding();
     bool building() const { return building_; }
+    // True while tick() runs this scene's hooks.
+    bool ticking() const { return ticking_; }
 
     // Wakes the given components in execution order, then scene order.
     void wake(std::vector<Component*> components);
@@ -56,6 +58,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> pendingDestroy_;
     bool building_ = false;
+    bool ticking_ = false;
 };
 
 } // namespace orvo

@@ -12,6 +12,7 @@ namespace {
 struct State {
     std::vector<std::pair<std::string, SceneSource>> sources;
     std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> replaced;  // kept alive until its running frame ends
     std::shared_ptr<AsyncOperation> pending;
 };
 State& state() {
@@ -38,7 +39,10 @@ std::optional<std::string> SceneManager::sceneText(const std::string& sceneName)
 }
 
 Scene& SceneManager::setActiveScene(std::unique_ptr<Scene> scene) {
-    // The old scene goes first so its onDestroy hooks run before the new scene wakes.
+    // The old scene goes first so its onDestroy hooks run before the new scene wakes; a scene
+    // whose hook asked for the change is still mid-frame and goes when that frame ends.
+    if (state().active && state().active->ticking())
+        state().replaced = std::move(state().active);
     state().active.reset();
     state().active = std::move(scene);
     if (state().active->building()) state().active->finishBuilding();
@@ -106,8 +110,11 @@ void SceneManager::tick() {
 
 Scene* SceneManager::activeScene() { return state().active.get(); }
 
+void SceneManager::releaseReplacedScene() { state().replaced.reset(); }
+
 void SceneManager::unloadAll() {
     state().pending.reset();
+    state().replaced.reset();
     state().active.reset();
 }
 

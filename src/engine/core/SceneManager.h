@@ -54,6 +54,8 @@ public:
 
     // Frame loop: advances pending loads and activates a finished one.
     static void tick();
+    // Frame loop: destroys a scene that was replaced while its own hooks were running.
+    static void releaseReplacedScene();
 };
 
 } // namespace orvo

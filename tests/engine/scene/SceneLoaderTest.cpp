@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -255,5 +256,40 @@ TEST(SceneManager, AsyncLoadReportsProgressAndWaitsForActivation) {
     EXPECT_TRUE(missing->failed());
     EXPECT_NE(SceneManager::activeScene()->find("only"), nullptr);  // a failed load keeps the old scene
     SceneManager::removeSource("test");
+    SceneManager::unloadAll();
+}
+
+namespace {
+// Asks for another scene from inside its own update, as a menu button would.
+class SceneSwitcher : public Component {
+public:
+    int updatesAfterSwitch = 0;
+    bool switched = false;
+
+protected:
+    void update() override {
+        if (switched) {
+            ++updatesAfterSwitch;
+            return;
+        }
+        switched = true;
+        SceneManager::loadSceneFromText("next", R"({"objects": [{"name": "arrived"}]})");
+    }
+};
+const auto regSwitcher = defineComponent<SceneSwitcher>("LoaderSceneSwitcher");
+} // namespace
+
+TEST(SceneManager, ASceneReplacedFromItsOwnHookFinishesItsFrameFirst) {
+    SceneManager::loadSceneFromText("first", R"({"objects": [
+      {"name": "a", "components": {"LoaderSceneSwitcher": {}}},
+      {"name": "b", "components": {"LoaderEverything": {}}}]})");
+    auto* later = SceneManager::activeScene()->find("b")->getComponent<Everything>();
+    ASSERT_NE(later, nullptr);
+    FrameLoop::step(0.016f);  // must not run on a freed scene (checked under the sanitizer build)
+    ASSERT_NE(SceneManager::activeScene(), nullptr);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "next");
+    EXPECT_NE(SceneManager::activeScene()->find("arrived"), nullptr);
+    FrameLoop::step(0.016f);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "next");
     SceneManager::unloadAll();
 }
