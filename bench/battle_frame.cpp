@@ -18,6 +18,7 @@
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "game/GameComponents.h"
 
 using namespace orvo;
 
@@ -88,4 +89,11 @@ void BattleFrameUpdateAndDraw(benchmark::State& state) {
 BENCHMARK(BattleFrameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BattleFrameUpdateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    orvo::registerGameComponents();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/Calculator.h"
 #include "game/combat/VsTimer.h"
+#include "game/GameComponents.h"
 
 namespace {
 
@@ -53,4 +54,11 @@ BENCHMARK(BM_ResolveBlow);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    orvo::registerGameComponents();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

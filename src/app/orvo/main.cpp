@@ -16,6 +16,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "game/GameComponents.h"
 
 #ifndef ORVO_VERSION
 #define ORVO_VERSION "dev"
@@ -66,6 +67,7 @@ int runHeadless(const app::Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    registerGameComponents();
     std::string error;
     auto parsed = app::parseOptions(argc, argv, error);
     if (!parsed) {

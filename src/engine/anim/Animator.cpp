@@ -16,13 +16,6 @@
 namespace orvo {
 namespace {
 
-// Animators run after the game's scripts, so a state played in a frame already moves in it.
-const auto reg = defineComponent<Animator>("Animator")
-                     .order(1000)
-                     .method("play", &Animator::play)
-                     .method("setTrigger", &Animator::setTrigger)
-                     .method("resetTrigger", &Animator::resetTrigger);
-
 // Enough for long chains of short states; a cycle of empty states stops here instead of hanging.
 constexpr int kMaxStepsPerFrame = 64;
 // A frame longer than this many passes of a looping state skips the passes in between.

@@ -11,10 +11,6 @@
 #include "engine/scene/Fields.h"
 
 namespace orvo {
-namespace {
-const auto reg = defineComponent<AnimatorState>("AnimatorState");
-} // namespace
-
 void AnimatorState::describe(Fields& f) {
     f.field("name", name);
     f.field("length", length);

@@ -4,10 +4,6 @@
 #include "engine/scene/Fields.h"
 
 namespace orvo {
-namespace {
-const auto reg = defineComponent<AnimatorTransition>("AnimatorTransition");
-} // namespace
-
 void AnimatorTransition::describe(Fields& f) {
     f.field("from", from);
     f.field("to", to);

@@ -14,13 +14,6 @@
 namespace orvo {
 namespace {
 
-// After the scripts, so a system played in a frame already emits in it.
-const auto reg = defineComponent<ParticleSystem>("ParticleSystem")
-                     .order(1000)
-                     .method("play", &ParticleSystem::play)
-                     .method("stop", &ParticleSystem::stop)
-                     .method("clear", &ParticleSystem::clear);
-
 // A frame longer than this many cycles of a looping system skips the cycles in between.
 constexpr float kMaxCyclesPerFrame = 4.f;
 

@@ -13,11 +13,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<AudioSource>("AudioSource")
-                     .method("play", &AudioSource::play)
-                     .method("stop", &AudioSource::stop)
-                     .method("playOneShot", &AudioSource::playOneShotByName)
-                     .method("setClip", static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::setClip));
 
 float clamp01(float v) { return v >= 0.f ? std::min(v, 1.f) : 0.f; }
 } // namespace

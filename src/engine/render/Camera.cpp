@@ -7,7 +7,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Camera>("Camera");
 
 Affine2 cameraMap(Vec2 position, float zoom) {
     return Affine2::translate({Letterbox::kWidth * 0.5f, Letterbox::kHeight * 0.5f}) * Affine2::scale({zoom, zoom}) *

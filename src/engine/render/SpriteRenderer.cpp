@@ -5,7 +5,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<SpriteRenderer>("SpriteRenderer");
 }
 
 void SpriteRenderer::describe(Fields& f) {

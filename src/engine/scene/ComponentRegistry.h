@@ -49,10 +49,10 @@ namespace detail {
 template <class A> constexpr BindableMethod::Arg argKind() {
     using T = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<T, bool>) return BindableMethod::Arg::Bool;
-    else if constexpr (std::is_same_v<T, int>) return BindableMethod::Arg::Int;
+    else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) return BindableMethod::Arg::Int;
     else if constexpr (std::is_same_v<T, float>) return BindableMethod::Arg::Float;
     else {
-        static_assert(std::is_same_v<T, std::string>, "bindable arguments are bool, int, float or text");
+        static_assert(std::is_same_v<T, std::string>, "bindable arguments are bool, int, an enumeration, float or text");
         return BindableMethod::Arg::Text;
     }
 }
@@ -62,6 +62,9 @@ template <class A> std::remove_cvref_t<A> argFrom(const Value& v) {
     if constexpr (std::is_same_v<T, std::string>) {
         if (auto* s = std::get_if<std::string>(&v)) return *s;
         return {};
+    } else if constexpr (std::is_enum_v<T>) {
+        // Scene data names an enumeration member by its number.
+        return static_cast<T>(argFrom<int>(v));
     } else {
         if (auto* b = std::get_if<bool>(&v)) return static_cast<T>(*b);
         if (auto* i = std::get_if<int>(&v)) return static_cast<T>(*i);

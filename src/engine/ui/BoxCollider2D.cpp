@@ -9,7 +9,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<BoxCollider2D>("BoxCollider2D");
 }
 
 void BoxCollider2D::describe(Fields& f) {

@@ -7,7 +7,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Button>("Button").method("click", &Button::click);
 }
 
 void Button::describe(Fields& f) {

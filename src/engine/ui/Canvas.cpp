@@ -7,7 +7,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Canvas>("Canvas");
 }
 
 Letterbox Letterbox::fit(Vec2 screen) {

@@ -13,7 +13,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<EventSystem>("EventSystem");
 const char* const kSystemName = "orvo.ui.events";
 
 EventSystem*& currentSystem() {

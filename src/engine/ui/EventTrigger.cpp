@@ -5,7 +5,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<EventTrigger>("EventTrigger");
 }
 
 void EventTrigger::describe(Fields& f) {

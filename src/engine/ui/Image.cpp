@@ -5,7 +5,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Image>("Image");
 }
 
 const std::vector<std::string>& fillMethodNames() {

@@ -9,10 +9,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<InputField>("InputField")
-                     .method("setText", &InputField::setText)
-                     .method("activate", &InputField::activate)
-                     .method("deactivate", &InputField::deactivate);
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

@@ -9,7 +9,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<ProgressBar>("ProgressBar").method("setValue", &ProgressBar::setValue);
 }
 
 void ProgressBar::describe(Fields& f) {

@@ -5,7 +5,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<RectTransform>("RectTransform");
 }
 
 void RectTransform::describe(Fields& f) {

@@ -10,7 +10,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Scrollbar>("Scrollbar").method("setValue", &Scrollbar::setValue);
 
 bool horizontal(ScrollDirection d) { return d == ScrollDirection::LeftToRight || d == ScrollDirection::RightToLeft; }
 bool reversed(ScrollDirection d) { return d == ScrollDirection::RightToLeft || d == ScrollDirection::TopToBottom; }

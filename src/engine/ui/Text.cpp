@@ -5,7 +5,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Text>("Text");
 }
 
 void Text::describe(Fields& f) {

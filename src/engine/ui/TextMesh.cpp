@@ -5,7 +5,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<TextMesh>("TextMesh");
 }
 
 void TextMesh::describe(Fields& f) {

@@ -6,7 +6,6 @@
 
 namespace orvo {
 namespace {
-const auto reg = defineComponent<Toggle>("Toggle").method("setIsOn", &Toggle::setIsOn);
 }
 
 void Toggle::describe(Fields& f) {

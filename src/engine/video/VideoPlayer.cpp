@@ -13,14 +13,6 @@
 #include "engine/video/VideoClip.h"
 
 namespace orvo {
-namespace {
-const auto reg = defineComponent<VideoPlayer>("VideoPlayer")
-                     .order(1000)
-                     .method("play", &VideoPlayer::play)
-                     .method("stop", &VideoPlayer::stop)
-                     .method("setClip", static_cast<void (VideoPlayer::*)(const std::string&)>(&VideoPlayer::setClip));
-} // namespace
-
 void VideoPlayer::describe(Fields& f) {
     f.field("clip", clipName_);
     f.field("loop", loop);

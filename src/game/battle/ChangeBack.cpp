@@ -6,14 +6,6 @@
 
 namespace orvo {
 
-namespace {
-const auto registration = defineComponent<ChangeBack>("ChangeBack")
-                              .order(-100)
-                              .method("startCityBackground", &ChangeBack::startCityBackground)
-                              .method("startFireBackground", &ChangeBack::startFireBackground)
-                              .method("startIceBackground", &ChangeBack::startIceBackground);
-} // namespace
-
 void ChangeBack::describe(Fields& f) {
     f.field("city", city);
     f.field("fire", fire);

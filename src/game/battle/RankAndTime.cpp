@@ -10,10 +10,6 @@
 namespace orvo {
 
 namespace {
-const auto registration = defineComponent<RankAndTime>("RankAndTime")
-                              .order(-100)
-                              .method("showRank", &RankAndTime::showRank)
-                              .method("stopTime", &RankAndTime::stopTime);
 
 std::string twoDigits(std::int32_t v) {
     char buffer[16];

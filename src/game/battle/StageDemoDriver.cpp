@@ -25,8 +25,6 @@
 namespace orvo {
 
 namespace {
-const auto registration =
-    defineComponent<StageDemoDriver>("StageDemoDriver").method("reStartBtn", &StageDemoDriver::reStartBtn);
 
 constexpr int kLastRank = 11;
 

@@ -15,20 +15,6 @@
 namespace orvo {
 
 namespace {
-void showRestartFromScene() { UIController::showReStart(); }
-void herLifeByNumber(int life) { UIController::herLife(static_cast<HERO_LIFE>(life)); }
-
-// Early, so the HUD is published before the fighters' first frames use it.
-const auto registration = defineComponent<UIController>("UIController")
-                              .order(-100)
-                              .method("setHeroLvImg", &UIController::setHeroLvImg)
-                              .method("setBossLvImg", &UIController::setBossLvImg)
-                              .method("herLife", &herLifeByNumber)
-                              .method("showReStart", &showRestartFromScene)
-                              .method("setHeroLifeBar", &UIController::setHeroLifeBar)
-                              .method("setBossLifeBar", &UIController::setBossLifeBar)
-                              .method("setHeroEnergyBar", &UIController::setHeroEnergyBar)
-                              .method("setBossEnergyBar", &UIController::setBossEnergyBar);
 
 void show(GameObject* object, bool on) {
     if (object) object->setActive(on);

@@ -11,9 +11,6 @@
 namespace orvo {
 
 namespace {
-const auto registration = defineComponent<DuelFighter>("DuelFighter")
-                              .method("attackBtn", &DuelFighter::attackBtn)
-                              .method("increaseLifeBtn", &DuelFighter::increaseLifeBtn);
 
 std::string number(float v) {
     const float rounded = std::round(v);

@@ -11,7 +11,6 @@
 namespace orvo {
 
 namespace {
-const auto registration = defineComponent<DuelReferee>("DuelReferee");
 }
 
 void DuelReferee::describe(Fields& f) {

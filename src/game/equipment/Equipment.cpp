@@ -6,10 +6,6 @@
 #include "engine/scene/ComponentRegistry.h"
 
 namespace orvo {
-namespace {
-const auto reg = defineComponent<Equipment>("Equipment");
-} // namespace
-
 EquipmentInstance& EquipmentLab::add(EquipmentInstance instance) {
     const EquipmentsID id = instance.getIdEnum();
     const auto number = static_cast<int>(id);

@@ -15,12 +15,6 @@
 namespace orvo {
 namespace {
 
-const auto reg = defineComponent<EquipmentManager>("EquipmentManager")
-                     .method("addOneGem", &EquipmentManager::addOneGem)
-                     .method("addOneSkillPoint", &EquipmentManager::addOneSkillPoint)
-                     .method("cleanWearedAndUnWearedAllItemOfInventory",
-                             &EquipmentManager::cleanWearedAndUnWearedAllItemOfInventory);
-
 constexpr float kMissCap = 70.f;
 
 using enum EquipmentsID;

@@ -10,8 +10,6 @@
 namespace orvo {
 namespace {
 
-const auto reg = defineComponent<AvatarController>("AvatarController");
-
 const std::array<HeroAttrCofficient, AvatarController::kLookCount> kLooks = [] {
     std::array<HeroAttrCofficient, AvatarController::kLookCount> t{};
     t[0].setAtk(5).setMiss(3);

@@ -53,27 +53,6 @@ void playAddSkillSound(bool success) {
     if (DataController::addSkillAudioHook) DataController::addSkillAudioHook(success);
 }
 
-const auto reg = defineComponent<DataController>("DataController")
-                     .order(-50)
-                     .method("initAllData", &DataController::initAllData)
-                     .method("rePlay", &DataController::rePlay)
-                     .method("initRoleSetting", &DataController::initRoleSetting)
-                     .method("setNotFirstTimePlay", &DataController::setNotFirstTimePlay)
-                     .method("setHeroRole", &DataController::setHeroRole)
-                     .method("setPlayerName", &DataController::setPlayerName)
-                     .method("recordOpenMusic", &DataController::recordOpenMusic)
-                     .method("recordCloseMusic", &DataController::recordCloseMusic)
-                     .method("setMaxRank", &DataController::setMaxRank)
-                     .method("plusOneTotalSkillPoint", &DataController::plusOneTotalSkillPoint)
-                     .method("plusTotalSkillPoint", &DataController::plusTotalSkillPoint)
-                     .method("minusOneTotalSkillPoint", &DataController::minusOneTotalSkillPoint)
-                     .method("plusSkill01", &DataController::plusSkill01)
-                     .method("plusSkill02", &DataController::plusSkill02)
-                     .method("plusSkill03", &DataController::plusSkill03)
-                     .method("plusSkill04", &DataController::plusSkill04)
-                     .method("plusSkill05", &DataController::plusSkill05)
-                     .method("plusSkill06", &DataController::plusSkill06);
-
 } // namespace
 
 void DataController::describe(Fields& f) { f.field("is60Version", is60Version); }

@@ -9,22 +9,6 @@
 namespace orvo {
 
 namespace {
-void energyAtkSoundByNumber(int outcome) {
-    FightSoundController::playEnergyATkSound(static_cast<FullEnergyReleaseEffective>(outcome));
-}
-
-const auto registration = defineComponent<FightSoundController>("FightSoundController")
-                              .order(-100)
-                              .method("playAtkSound", &FightSoundController::playAtkSound)
-                              .method("playCriSound", &FightSoundController::playCriSound)
-                              .method("playAddLifeSound", &FightSoundController::playAddLifeSound)
-                              .method("playAddEnergySound", &FightSoundController::playAddEnergySound)
-                              .method("playDeadSound", &FightSoundController::playDeadSound)
-                              .method("playBossMusic", &FightSoundController::playBossMusic)
-                              .method("playFullEnergy", &FightSoundController::playFullEnergy)
-                              .method("playEnergyATkSound", &energyAtkSoundByNumber)
-                              .method("playShowBoxSound", &FightSoundController::playShowBoxSound)
-                              .method("playDragonLightingSound", &FightSoundController::playDragonLightingSound);
 
 void play(AudioSource* source) {
     if (source) source->play();

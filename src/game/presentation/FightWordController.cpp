@@ -12,13 +12,6 @@
 namespace orvo {
 
 namespace {
-void wordByNumber(int word) { FightWordController::playWordAnim(static_cast<WordAnim>(word)); }
-
-const auto registration = defineComponent<FightWordController>("FightWordController")
-                              .order(-100)
-                              .method("playWordAnim", &wordByNumber)
-                              .method("playHpUpWord", &FightWordController::playHpUpWord)
-                              .method("playBossDownHpWord", &FightWordController::playBossDownHpWord);
 
 void playState(Animator* animator, const char* state) {
     if (animator) animator->play(state);

@@ -8,11 +8,6 @@
 namespace orvo {
 
 namespace {
-// Early, so that fighters can log from their first frame on.
-const auto registration = defineComponent<LogControl>("LogControl")
-                              .order(-100)
-                              .method("cleanHeroLog", &LogControl::cleanHeroLog)
-                              .method("cleanBossLog", &LogControl::cleanBossLog);
 
 constexpr LOGS kLines[] = {LOGS::L1, LOGS::L2, LOGS::L3, LOGS::L4, LOGS::L5, LOGS::L6};
 } // namespace

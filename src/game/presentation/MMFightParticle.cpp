@@ -7,10 +7,6 @@
 
 namespace orvo {
 
-namespace {
-const auto registration = defineComponent<MMFightParticle>("MMFightParticle");
-} // namespace
-
 void MMFightParticle::describe(Fields& f) { f.field("p", p); }
 
 void MMFightParticle::update() {

@@ -10,18 +10,6 @@ namespace orvo {
 
 namespace {
 using P = ParticleControler;
-const auto registration = defineComponent<ParticleControler>("ParticleControler")
-                              .order(-100)
-                              .method("playAttack", &P::playAttack)
-                              .method("playHeroAddLife", &P::playHeroAddLife)
-                              .method("playHeroAddEnergy", &P::playHeroAddEnergy)
-                              .method("playHeroMaxEnergy", &P::playHeroMaxEnergy)
-                              .method("playBOSSMagic01", &P::playBOSSMagic01)
-                              .method("playBOSSMagic02", &P::playBOSSMagic02)
-                              .method("playBOSSMagic03", &P::playBOSSMagic03)
-                              .method("playBOSSMagic04", &P::playBOSSMagic04)
-                              .method("playBossIncreaseEnergy", &P::playBossIncreaseEnergy)
-                              .method("playBossIncreaseLife", &P::playBossIncreaseLife);
 
 void play(ParticleSystem* p) {
     if (p) p->play();

@@ -8,13 +8,6 @@
 
 namespace orvo {
 
-namespace {
-void bossSpriteByNumber(int boss) { PlayAvaC::setBossSprite(static_cast<avaBoss>(boss)); }
-
-const auto registration =
-    defineComponent<PlayAvaC>("PlayAvaC").order(-100).method("setBossSprite", &bossSpriteByNumber);
-} // namespace
-
 const std::vector<std::string>& EnumNameTable<avaBoss>::names() {
     static const std::vector<std::string> n = {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9", "b10", "b11"};
     return n;

@@ -9,10 +9,6 @@
 
 namespace orvo {
 
-namespace {
-const auto registration = defineComponent<RoleAnimController>("RoleAnimController").order(-100);
-} // namespace
-
 void RoleAnimController::describe(Fields& f) {
     f.field("heroKnightLv1Anim", heroKnightLv1Anim);
     f.field("heroKnightLv10Anim", heroKnightLv10Anim);

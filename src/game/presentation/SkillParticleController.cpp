@@ -12,23 +12,6 @@ namespace orvo {
 
 namespace {
 using S = SkillParticleController;
-void finalParticleByNumber(int outcome) {
-    S::playEnergyFinalParticle(static_cast<FullEnergyReleaseEffective>(outcome));
-}
-
-const auto registration = defineComponent<SkillParticleController>("SkillParticleController")
-                              .order(-100)
-                              .method("playKSkill01_skullEveryWhere", &S::playKSkill01_skullEveryWhere)
-                              .method("playKSkill02_whiteSkull", &S::playKSkill02_whiteSkull)
-                              .method("playKSkill03_PoisonCloud", &S::playKSkill03_PoisonCloud)
-                              .method("playKSkill04_ElectricPunch", &S::playKSkill04_ElectricPunch)
-                              .method("playKSkill05_lighting", &S::playKSkill05_lighting)
-                              .method("playKSkill05_strick", &S::playKSkill05_strick)
-                              .method("playSkillSoundAndParticle01", &S::playSkillSoundAndParticle01)
-                              .method("playSkillSoundAndParticle02", &S::playSkillSoundAndParticle02)
-                              .method("playSkillSoundAndParticle03", &S::playSkillSoundAndParticle03)
-                              .method("playEnergyFinalParticle", &finalParticleByNumber)
-                              .method("playBossDiedParticle", &S::playBossDiedParticle);
 
 void play(ParticleSystem* p) {
     if (p) p->play();

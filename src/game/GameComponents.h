@@ -1,0 +1,17 @@
+#pragma once
+
+namespace orvo {
+
+// Each game folder lists its component types, with their execution orders, in one place.
+void registerPresentationComponents();
+void registerPersistenceComponents();
+void registerEquipmentComponents();
+void registerHeroesComponents();
+void registerBossesComponents();
+void registerBattleComponents();
+void registerDemoComponents();
+
+// Every component type of the engine and the game; safe to call more than once.
+void registerGameComponents();
+
+} // namespace orvo
