@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     if (options.seed) {
         seed = *options.seed;
-        Random::initState(seed);
+        Random::seedRun(seed);
     } else {
         seed = Random::seedFromEntropy();
     }

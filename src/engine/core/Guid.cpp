@@ -7,8 +7,10 @@
 namespace orvo {
 
 Guid Guid::newGuid() {
-    std::array<std::uint32_t, 4> w{};
-    for (auto& word : w) word = Random::nextU32();
+    const std::uint64_t high = Random::nextIdentifierBits();
+    const std::uint64_t low = Random::nextIdentifierBits();
+    std::array<std::uint32_t, 4> w = {static_cast<std::uint32_t>(high >> 32), static_cast<std::uint32_t>(high),
+                                      static_cast<std::uint32_t>(low >> 32), static_cast<std::uint32_t>(low)};
     w[1] = (w[1] & 0xFFFF0FFFu) | 0x00004000u;  // version 4
     w[2] = (w[2] & 0x3FFFFFFFu) | 0x80000000u;  // RFC 4122 variant
     return Guid(w);

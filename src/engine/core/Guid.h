@@ -5,7 +5,7 @@
 
 namespace orvo {
 
-// A 128-bit identifier drawn from the engine generator (version-4 layout), so it replays with the run.
+// A 128-bit identifier (version-4 layout) drawn from the engine's identifier stream, so it replays with the run.
 class Guid {
 public:
     static Guid newGuid();

@@ -11,7 +11,21 @@ Random::State& generator() {
     return s;
 }
 
+Random::IdentifierState& identifierStream() {
+    static Random::IdentifierState s = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                                        0x082EFA98EC4E6C89ull};
+    return s;
+}
+
 std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint64_t rotl64(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+std::uint64_t splitmix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
 
 std::uint32_t splitmix32(std::uint32_t& x) {
     std::uint32_t z = (x += 0x9E3779B9u);
@@ -68,14 +82,40 @@ void Random::initState(std::uint32_t seed) {
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
+void Random::seedRun(std::uint32_t seed) {
+    initState(seed);
+    // A different mix of the same seed, so the two streams never start alike.
+    std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) ^ 0x6A09E667F3BCC909ull;
+    for (auto& word : identifierStream()) word = splitmix64(x);
+}
+
 std::uint32_t Random::seedFromEntropy() {
     std::random_device device;
     const std::uint32_t seed = device();
-    initState(seed);
+    seedRun(seed);
     return seed;
 }
 
 Random::State Random::state() { return generator(); }
 void Random::setState(const State& s) { generator() = s; }
+
+std::uint64_t Random::nextIdentifierBits() {
+    IdentifierState& s = identifierStream();
+    const std::uint64_t result = rotl64(s[1] * 5, 7) * 9;
+    const std::uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = rotl64(s[3], 45);
+    return result;
+}
+
+Random::IdentifierState Random::identifierState() { return identifierStream(); }
+void Random::setIdentifierState(const IdentifierState& s) {
+    // An all-zero state would stick at zero for good.
+    identifierStream() = (s[0] | s[1] | s[2] | s[3]) == 0 ? IdentifierState{1, 0, 0, 0} : s;
+}
 
 } // namespace orvo

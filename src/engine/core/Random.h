@@ -5,6 +5,10 @@
 namespace orvo {
 
 // The one engine generator. Every draw of the game comes from here, so a run replays from its seed.
+//
+// Identifiers (Guid) draw from a second stream of their own, seeded once per run: the critical roll
+// re-seeds the main generator from an identifier's hash, and identifiers drawn from that same
+// generator would fold all of the game's chance into a short cycle.
 class Random {
 public:
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
@@ -15,13 +19,22 @@ public:
     static float value();
     static std::uint32_t nextU32();
 
+    // Re-seeds the main generator only; the identifier stream goes on.
     static void initState(std::uint32_t seed);
-    // Seeds from the device's entropy; returns the seed used so a run can be replayed.
+    // Seeds a whole run: the main generator and the identifier stream.
+    static void seedRun(std::uint32_t seed);
+    // Seeds the run from the device's entropy; returns the seed used so the run can be replayed.
     static std::uint32_t seedFromEntropy();
 
     using State = std::array<std::uint32_t, 4>;
     static State state();
     static void setState(const State& s);
+
+    // The identifier stream: xoshiro256**, period 2^256 - 1.
+    static std::uint64_t nextIdentifierBits();
+    using IdentifierState = std::array<std::uint64_t, 4>;
+    static IdentifierState identifierState();
+    static void setIdentifierState(const IdentifierState& s);
 };
 
 } // namespace orvo
