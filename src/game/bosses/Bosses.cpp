@@ -1,0 +1,203 @@
+#include "game/bosses/Bosses.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvo {
+
+namespace {
+
+// Heals a share of the maximum, up to the maximum; nothing at full life.
+bool healShare(RoleAttribute& attr, float share) {
+    if (attr.lifeValue >= attr.maxLifeValue) return false;
+    attr.lifeValue = std::min(attr.maxLifeValue, attr.lifeValue + share * attr.maxLifeValue);
+    return true;
+}
+} // namespace
+
+// Boss 2 ---------------------------------------------------------------------------------------
+
+void BOSS02::skill_01() {
+    if (!chance(45.f)) return;
+    // The line promises 20 and the heal gives 25; life may pass its maximum by up to 15 until the
+    // battle's periodic clamp.
+    logSkill("manipulation Strike!! +20HP");
+    if (attr.lifeValue + 10.f <= attr.maxLifeValue) attr.lifeValue += 25.f;
+}
+
+// Boss 3 ---------------------------------------------------------------------------------------
+
+void BOSS03::skill_01() {
+    if (!chance(20.f)) return;
+    logSkill("tax Strike!!");
+    auto dmg = static_cast<std::int32_t>(attr.atk);
+    for (int roll = 0; roll < 5; ++roll)
+        if (chance(25.f)) dmg *= 2;
+    strikeEnemy(dmg);
+}
+
+// Boss 4 ---------------------------------------------------------------------------------------
+
+void BOSS04::skill_01() {
+    if (!chance(25.f)) return;
+    logSkill("priceDump strike!!");
+    strikeEnemy(chance(50.f) ? 90 : 55);
+}
+
+void BOSS04::afterStrike() { playAttackParticle(); }
+
+// Boss 5 ---------------------------------------------------------------------------------------
+
+void BOSS05::skill_01() {
+    if (chance(4.f)) {
+        logSkill("fake news A!!");
+        strikeEnemy(80);
+        if (attr.lifeValue + 100.f <= attr.maxLifeValue) attr.lifeValue += 200.f;
+        return;
+    }
+    logSkill("fake news B!!");
+    if (attr.lifeValue + 25.f <= attr.maxLifeValue) attr.lifeValue += 25.f;
+}
+
+void BOSS05::afterStrike() {
+    playAnim(ANIM::attack);
+    playAttackParticle();
+    chained([this] { skill_01(); });
+}
+
+// Boss 6 ---------------------------------------------------------------------------------------
+
+void BOSS06::skillTriggers() {
+    if (chance(80.f)) skill_01();
+}
+
+void BOSS06::skill_01() {
+    playMagic(2);
+    logSkill("manipulation !!");
+    atkMaxTimer *= kTimerShrink;
+    lifeMaxTimer *= kTimerShrink;
+}
+
+// Boss 7 ---------------------------------------------------------------------------------------
+
+void BOSS07::skillTriggers() {
+    if (chance(15.f)) skill_01();
+}
+
+void BOSS07::skill_01() {
+    playMagic(3);
+    logSkill("magic dump price !!");
+    strikeEnemy(chance(35.f) ? 180 : 80);
+}
+
+void BOSS07::skill_o2() {
+    if (chance(60.f)) {
+        reduceDmgSk2 = kArmourFactor;
+        logSkill("legal armor !!");
+        return;
+    }
+    reduceDmgSk2 = 1.f;
+}
+
+float BOSS07::receivedBlowFactor() {
+    skill_o2();
+    return reduceDmgSk2;
+}
+
+// Boss 8 ---------------------------------------------------------------------------------------
+
+void BOSS08::skillTriggers() {
+    if (chance(20.f)) skill_01();
+}
+
+void BOSS08::skill_01() {
+    playMagic(4);
+    logSkill("hacker attack");
+    strikeEnemy(chance(10.f) ? 600 : 80);
+}
+
+// Boss 9 ---------------------------------------------------------------------------------------
+
+void BOSS09::skillTriggers() {
+    const bool first = chance(20.f);
+    const bool second = chance(10.f);
+    if (first) skill_01();
+    if (second) skill_o2();
+}
+
+void BOSS09::skill_01() {
+    playMagic(1);
+    logSkill("i will buy you !!");
+    strikeEnemy(150);
+}
+
+void BOSS09::skill_o2() {
+    playMagic(4);
+    logLine("i am ba_k !!", PURPOSE::LIFE);
+    healShare(attr, 0.15f);
+}
+
+// Boss 10 --------------------------------------------------------------------------------------
+
+void BOSS10::skillTriggers() {
+    const bool first = chance(20.f);
+    const bool second = chance(20.f);
+    if (first) skill_01();
+    if (second) skill_o2();
+}
+
+void BOSS10::skill_01() {
+    playMagic(2);
+    logSkill("fake news");
+    strikeEnemy(90);
+    attackBtn();
+}
+
+void BOSS10::skill_o2() {
+    playMagic(3);
+    logSkill("Plagiarism idea");
+    strikeEnemy(280);
+    attackBtn();
+}
+
+// Boss 11 --------------------------------------------------------------------------------------
+
+void BOSS11::skillTriggers() {
+    const bool again = chance(16.f);
+    const bool news = chance(16.f);
+    const bool fiat = chance(25.f);
+    const bool tax = chance(16.f);
+    skill_01();
+    if (again) skill_01();
+    if (news) skill_o2();
+    if (fiat) skill_o3();
+    if (tax) skill_o4();
+}
+
+void BOSS11::skill_01() {
+    playMagic(1);
+    logSkill("dump BTC price!!");
+    if (chance(15.f)) strikeEnemy(attr.lifeValue / attr.maxLifeValue < 0.5f ? 250 : 350);
+    else strikeEnemy(160);
+}
+
+void BOSS11::skill_o2() {
+    playMagic(2);
+    logSkill("control news");
+    strikeEnemy(130);
+    attackBtn();
+}
+
+void BOSS11::skill_o3() {
+    playMagic(3);
+    logSkill("fiat is everything!!");
+    if (healShare(attr, 0.05f)) attr.lifeGenerationRate = std::min(kMaxLifeGenerationRate, attr.lifeGenerationRate + 1.f);
+}
+
+void BOSS11::skill_o4() {
+    playMagic(4);
+    logSkill("high tax");
+    attr.atk = std::min(kMaxAtk, attr.atk * 1.05f);
+}
+
+} // namespace orvo
