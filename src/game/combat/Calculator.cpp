@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/Guid.h"
 #include "engine/core/Random.h"
@@ -16,14 +17,18 @@ constexpr float kMaxMissRate = 80.f;
 } // namespace
 
 bool Calculator::isCritical(float criticalProbability) {
-    Random::initState(static_cast<std::uint32_t>(Guid::newGuid().hashCode()));
-    const int r = Random::range(0, 100);
+    int r = 0;
+    if (!takeScriptedDraw(r)) {
+        Random::initState(static_cast<std::uint32_t>(Guid::newGuid().hashCode()));
+        r = Random::range(0, 100);
+    }
     return static_cast<float>(r) <= criticalProbability;
 }
 
 bool Calculator::isMiss(float missRate) {
     const float m = missRate < kMinMissRate ? kMinMissRate : std::min(missRate, kMaxMissRate);
-    const int r = Random::range(1, 101);
+    int r = 0;
+    if (!takeScriptedDraw(r)) r = Random::range(1, 101);
     return m >= static_cast<float>(r);
 }
 
@@ -39,6 +44,21 @@ float Calculator::calculateDamage(float inputDamage, float inputDefence, bool cr
     float extra = std::trunc(additionalDamage - armour);
     if (!(extra > 0.f)) extra = 0.f;
     return std::ceil(v) + extra;
+}
+
+void Calculator::scriptDraws(std::vector<int> draws) {
+    scriptedDraws_ = std::move(draws);
+    nextScriptedDraw_ = 0;
+}
+
+std::size_t Calculator::scriptedDrawsLeft() { return scriptedDraws_.size() - nextScriptedDraw_; }
+
+void Calculator::resetStatics() { scriptDraws({}); }
+
+bool Calculator::takeScriptedDraw(int& draw) {
+    if (nextScriptedDraw_ >= scriptedDraws_.size()) return false;
+    draw = scriptedDraws_[nextScriptedDraw_++];
+    return true;
 }
 
 } // namespace orvo

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <vector>
 
 namespace orvo {
 
@@ -17,6 +19,17 @@ public:
     // Damage of a blow before it is turned into whole life points.
     static float calculateDamage(float inputDamage, float inputDefence, bool critical, float additionalDefence,
                                  bool miss, float additionalDamage);
+
+    // Exact rolls for tests: while draws are left, each roll takes its draw from here in call order
+    // instead of the generator (isCritical its 0..99 draw, without re-seeding; isMiss its 1..100 draw).
+    static void scriptDraws(std::vector<int> draws);
+    static std::size_t scriptedDrawsLeft();
+    static void resetStatics();
+
+private:
+    static inline std::vector<int> scriptedDraws_;
+    static inline std::size_t nextScriptedDraw_ = 0;
+    static bool takeScriptedDraw(int& draw);
 };
 
 } // namespace orvo
