@@ -30,7 +30,7 @@ Scene& loadStage() {
     Debug::setSink([](LogLevel, std::string_view) {});
     SettingsStore::install(std::make_unique<MemorySettingsStore>());
     SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
-    Random::initState(7);
+    Random::seedRun(7);
     Scene& scene = SceneManager::loadScene("battle");
     // Past the first frames, so what is measured is the fight going on.
     for (int i = 0; i < 120; ++i) FrameLoop::step(kDelta);

@@ -41,7 +41,7 @@ void BM_TimerCountDownPoll(benchmark::State& state) {
 BENCHMARK(BM_TimerCountDownPoll);
 
 void BM_ResolveBlow(benchmark::State& state) {
-    orvo::Random::initState(1);
+    orvo::Random::seedRun(1);
     float total = 0.f;
     for (auto _ : state) {
         const bool critical = orvo::Calculator::isCritical(25.f);

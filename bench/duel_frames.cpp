@@ -19,7 +19,7 @@ static void DuelFrame(benchmark::State& state) {
         // A fight ends within a few hundred frames; restart so every frame measured is a fighting one.
         if (frames++ % 400 == 0) {
             state.PauseTiming();
-            Random::initState(static_cast<std::uint32_t>(frames));
+            Random::seedRun(static_cast<std::uint32_t>(frames));
             SceneManager::loadScene("duel");
             state.ResumeTiming();
         }

@@ -95,7 +95,7 @@ void TotalsAfterPowerSevenSlots(benchmark::State& state) {
 // refused by the ceiling (a refused grant writes nothing and would flatter the figure).
 void OpenBoxWithGrant(benchmark::State& state) {
     BenchGame game;
-    Random::initState(1);
+    Random::seedRun(1);
     measure(
         state,
         [] {

@@ -6,45 +6,36 @@
 namespace orvo {
 
 // Identity of a fighter: the six hero looks, then the eleven bosses in fighting order.
-enum class ROLE : std::int32_t {
-    Knight_Hero01 = 0,
-    Knight_Hero10 = 1,
-    Knight_Hero20 = 2,
-    Fighter_Hero01 = 3,
-    Fighter_Hero10 = 4,
-    Fighter_Hero20 = 5,
-    BOSS_01 = 6,
-    BOSS_02 = 7,
-    BOSS_03 = 8,
-    BOSS_04 = 9,
-    BOSS_05 = 10,
-    BOSS_06 = 11,
-    BOSS_07 = 12,
-    BOSS_08 = 13,
-    BOSS_09 = 14,
-    BOSS_10 = 15,
-    BOSS_11 = 16,
-};
+#define ORVO_ROLE_LIST(X) \
+    X(Knight_Hero01, 0)   \
+    X(Knight_Hero10, 1)   \
+    X(Knight_Hero20, 2)   \
+    X(Fighter_Hero01, 3)  \
+    X(Fighter_Hero10, 4)  \
+    X(Fighter_Hero20, 5)  \
+    X(BOSS_01, 6)         \
+    X(BOSS_02, 7)         \
+    X(BOSS_03, 8)         \
+    X(BOSS_04, 9)         \
+    X(BOSS_05, 10)        \
+    X(BOSS_06, 11)        \
+    X(BOSS_07, 12)        \
+    X(BOSS_08, 13)        \
+    X(BOSS_09, 14)        \
+    X(BOSS_10, 15)        \
+    X(BOSS_11, 16)
+ORVO_NAMED_ENUM(ROLE, ORVO_ROLE_LIST);
 
 // Animations a fighter asks for; life is the revival animation.
-enum class ANIM : std::int32_t { attack = 0, death = 1, takeDamage = 2, run = 3, life = 4 };
+#define ORVO_ANIM_LIST(X) X(attack, 0) X(death, 1) X(takeDamage, 2) X(run, 3) X(life, 4)
+ORVO_NAMED_ENUM(ANIM, ORVO_ANIM_LIST);
 
 // The six skills, in the order of skill_01, skill_o2 ... skill_o6.
-enum class Skill : std::int32_t { skill01 = 0, skill02 = 1, skill03 = 2, skill04 = 3, skill05 = 4, skill06 = 5 };
+#define ORVO_SKILL_LIST(X) X(skill01, 0) X(skill02, 1) X(skill03, 2) X(skill04, 3) X(skill05, 4) X(skill06, 5)
+ORVO_NAMED_ENUM(Skill, ORVO_SKILL_LIST);
 
-enum class HeroJob : std::int32_t { Knight = 0, Fighter = 1, None = 2 };
-
-template <> struct EnumNameTable<ROLE> {
-    static const std::vector<std::string>& names();
-};
-template <> struct EnumNameTable<ANIM> {
-    static const std::vector<std::string>& names();
-};
-template <> struct EnumNameTable<Skill> {
-    static const std::vector<std::string>& names();
-};
-template <> struct EnumNameTable<HeroJob> {
-    static const std::vector<std::string>& names();
-};
+// Saved as the player's job.
+#define ORVO_HERO_JOB_LIST(X) X(Knight, 0) X(Fighter, 1) X(None, 2)
+ORVO_NAMED_ENUM(HeroJob, ORVO_HERO_JOB_LIST);
 
 } // namespace orvo

@@ -1,25 +1,28 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <string_view>
+
+#include "game/combat/EnumNames.h"
 
 namespace orvo {
 
 // The eleven treasure boxes: boss N leaves boxN.
-enum class BossTreasure : std::int32_t {
-    box1 = 0,
-    box2 = 1,
-    box3 = 2,
-    box4 = 3,
-    box5 = 4,
-    box6 = 5,
-    box7 = 6,
-    box8 = 7,
-    box9 = 8,
-    box10 = 9,
-    box11 = 10,
-};
+#define ORVO_BOSS_TREASURE_LIST(X) \
+    X(box1, 0)                     \
+    X(box2, 1)                     \
+    X(box3, 2)                     \
+    X(box4, 3)                     \
+    X(box5, 4)                     \
+    X(box6, 5)                     \
+    X(box7, 6)                     \
+    X(box8, 7)                     \
+    X(box9, 8)                     \
+    X(box10, 9)                    \
+    X(box11, 10)
+ORVO_NAMED_ENUM(BossTreasure, ORVO_BOSS_TREASURE_LIST);
 
-inline constexpr int kBossTreasureCount = 11;
+inline constexpr int kBossTreasureCount = static_cast<int>(std::size({ORVO_BOSS_TREASURE_LIST(ORVO_ENUM_VALUE)}));
 
 // The member name ("box1" ... "box11"); empty for a value that is no member.
 std::string_view toText(BossTreasure box);

@@ -18,7 +18,6 @@ const std::string kMusic = "music";
 const std::string kRank = "rank";
 
 constexpr std::int32_t kHeroCreated = 99;
-constexpr std::int32_t kLookCount = 18;
 constexpr std::int32_t kStoredKnight = 1;
 constexpr std::int32_t kStoredFighter = 2;
 constexpr std::int32_t kAllowance60 = 60;
@@ -101,12 +100,8 @@ void DataController::initRoleSetting() { store().setInt(kIsAlreadyChoiceHa, 0); 
 
 bool DataController::isAlreadyChoiceRole() { return store().getInt(kIsAlreadyChoiceHa) == kHeroCreated; }
 
+// Any index is kept and marks the hero created; a look outside the table reads as all-zero coefficients.
 void DataController::setHeroRole(std::int32_t index) {
-    if (index < 0 || index >= kLookCount) {
-        Debug::logError("DataController: hero look " + std::to_string(index) + " does not exist (0 to " +
-                        std::to_string(kLookCount - 1) + "); nothing saved");
-        return;
-    }
     store().setInt(kHeroRoleAvata, index);
     store().setInt(kIsAlreadyChoiceHa, kHeroCreated);
 }

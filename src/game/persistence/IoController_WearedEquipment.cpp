@@ -31,26 +31,23 @@ const std::array<SlotKey, kEquipmentTypeCount> kSlotKeys{{
 
 } // namespace
 
-// Each key is read once per call and looked up by its text: the same map as comparing every
-// catalog item with every key, at seven store reads instead of over a thousand.
+// Catalog items are matched in catalog order against the keys in their fixed order; an item goes
+// under the slot of the first key that names it. Each key is read once per call rather than once
+// per catalog item: the same map, at seven store reads instead of over a thousand.
 WornEquipmentMap IoController_WearedEquipment::getUsedEquipmentCollectionFromDisc() {
     const EquipmentLab& catalog = Equipment::getTotalEquipmentList();
+    std::array<std::string, kEquipmentTypeCount> stored;
+    for (std::size_t k = 0; k < kSlotKeys.size(); ++k) stored[k] = kSlotKeys[k].read();
+
     WornEquipmentMap worn;
-    for (const SlotKey& key : kSlotKeys) {
-        const std::string text = key.read();
-        if (text.empty()) continue;
-        const EquipmentInstance* item = catalog.find(text);
-        if (!item) {
-            Debug::logWarning("worn " + std::string(toText(key.slot)) + ": \"" + text + "\" is no item, slot empty");
-            continue;
+    for (const auto& [id, item] : catalog) {
+        const std::string& textId = item.getId();
+        for (std::size_t k = 0; k < kSlotKeys.size(); ++k) {
+            if (stored[k] != textId) continue;
+            worn.emplace(kSlotKeys[k].slot, item);
+            Debug::log("EQ ID>>" + textId);
+            break;
         }
-        if (item->getThisType() != key.slot) {
-            Debug::logWarning("worn " + std::string(toText(key.slot)) + ": \"" + text + "\" belongs to the " +
-                              std::string(toText(item->getThisType())) + " slot, slot empty");
-            continue;
-        }
-        worn.emplace(key.slot, *item);
-        Debug::log("EQ ID>>" + item->getId());
     }
     return worn;
 }

@@ -7,24 +7,18 @@
 namespace orvo {
 
 // The member names are the settings-store keys, so neither names nor values may change.
-enum class SKILLPOINT : std::int32_t {
-    totalUnUsedSkillPoint = 0,
-    skill01Point = 1,
-    skill02Point = 2,
-    skill03Point = 3,
-    skill04Point = 4,
-    skill05Point = 5,
-    skill06Point = 6,
-};
+#define ORVO_SKILLPOINT_LIST(X)   \
+    X(totalUnUsedSkillPoint, 0)   \
+    X(skill01Point, 1)            \
+    X(skill02Point, 2)            \
+    X(skill03Point, 3)            \
+    X(skill04Point, 4)            \
+    X(skill05Point, 5)            \
+    X(skill06Point, 6)
+ORVO_NAMED_ENUM(SKILLPOINT, ORVO_SKILLPOINT_LIST);
 
-enum class SysStatus : std::int32_t { isFirstPlay = 0, nowHeroJob = 1 };
-
-template <> struct EnumNameTable<SKILLPOINT> {
-    static const std::vector<std::string>& names();
-};
-template <> struct EnumNameTable<SysStatus> {
-    static const std::vector<std::string>& names();
-};
+#define ORVO_SYS_STATUS_LIST(X) X(isFirstPlay, 0) X(nowHeroJob, 1)
+ORVO_NAMED_ENUM(SysStatus, ORVO_SYS_STATUS_LIST);
 
 // The store key of a member; the empty text for a value outside the enumeration.
 inline const std::string& toKey(SKILLPOINT p) { return enumName(p); }

@@ -7,17 +7,13 @@ namespace orvo {
 
 // The six outcomes of the full-energy finisher: three heals and three blows, weakest first.
 // The finisher's particles and sound layers are picked by it.
-enum class FullEnergyReleaseEffective : std::int32_t {
-    minUpHp = 0,
-    MidUpHp = 1,
-    MaxUpHp = 2,
-    minAtk = 3,
-    MidAtk = 4,
-    MaxAtk = 5,
-};
-
-template <> struct EnumNameTable<FullEnergyReleaseEffective> {
-    static const std::vector<std::string>& names();
-};
+#define ORVO_FULL_ENERGY_RELEASE_LIST(X) \
+    X(minUpHp, 0)                        \
+    X(MidUpHp, 1)                        \
+    X(MaxUpHp, 2)                        \
+    X(minAtk, 3)                         \
+    X(MidAtk, 4)                         \
+    X(MaxAtk, 5)
+ORVO_NAMED_ENUM(FullEnergyReleaseEffective, ORVO_FULL_ENERGY_RELEASE_LIST);
 
 } // namespace orvo

@@ -42,7 +42,7 @@ protected:
         Time::reset();
         std::vector<std::string> lines;
         Debug::setSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
-        Random::initState(seed);
+        Random::seedRun(seed);
         Scene& scene = SceneManager::loadScene("duel");
         HeadlessRunner runner(1.f / 60.f);
         auto* referee = scene.findObjectOfType<DuelReferee>();

@@ -32,7 +32,7 @@ protected:
 // Pearson's statistic against a bound 6 standard deviations above its mean fails a wrong draw
 // (a skipped entry, an off-by-one range, a fixed seed) and passes a fair one.
 TEST_F(LootDrawTest, DrawsFollowTheListWeightsAndHalveTheExtraReward) {
-    Random::initState(20240601);
+    Random::seedRun(20240601);
     for (const auto& [box, list] : EquipmentManager::treasures) {
         SCOPED_TRACE(std::string(toText(box)));
         const int openings = 200 * static_cast<int>(list.size());
@@ -61,7 +61,7 @@ TEST_F(LootDrawTest, DrawsFollowTheListWeightsAndHalveTheExtraReward) {
 }
 
 TEST_F(LootDrawTest, GhostComesUpAboutTwiceAsOftenAsLion) {
-    Random::initState(7);
+    Random::seedRun(7);
     int ghost = 0, lion = 0;
     for (int i = 0; i < 23000; ++i) {
         const auto first = EquipmentManager::openBossTreasureBoxByRandomAndSetToDisc(BossTreasure::box2)[0];
@@ -74,7 +74,7 @@ TEST_F(LootDrawTest, GhostComesUpAboutTwiceAsOftenAsLion) {
 
 TEST_F(LootDrawTest, TheSameSeedOpensTheSameRewards) {
     auto run = [] {
-        Random::initState(99);
+        Random::seedRun(99);
         std::vector<EquipmentsID> out;
         for (int box = 0; box < kBossTreasureCount; ++box)
             for (auto id : EquipmentManager::openBossTreasureBoxByRandomAndSetToDisc(static_cast<BossTreasure>(box)))
@@ -85,7 +85,7 @@ TEST_F(LootDrawTest, TheSameSeedOpensTheSameRewards) {
 }
 
 TEST_F(LootDrawTest, AnOpeningIsGrantedAndStoredAtOnce) {
-    Random::initState(3);
+    Random::seedRun(3);
     const auto pair = EquipmentManager::openBossTreasureBoxByRandomAndSetToDisc(BossTreasure::box8);
     ASSERT_EQ(pair.size(), 2u);
     EXPECT_EQ(IO::getGettingEquipments(), "[\"" + std::string(toTextId(pair[0])) + "\"]");
@@ -94,7 +94,7 @@ TEST_F(LootDrawTest, AnOpeningIsGrantedAndStoredAtOnce) {
 }
 
 TEST_F(LootDrawTest, FirstBoxCanGiveTwoSkillPoints) {
-    Random::initState(11);
+    Random::seedRun(11);
     for (int i = 0; i < 20000; ++i) {
         const int before = DataController::getTotalUnUsedSkillPoint();
         const auto pair = EquipmentManager::openBossTreasureBoxByRandomAndSetToDisc(BossTreasure::box1);

@@ -316,11 +316,13 @@ TEST_F(DataControllerTest, HeroCreationMarksLookAndCanBeCleared) {
     EXPECT_FALSE(DataController::isAlreadyChoiceRole());
 }
 
-TEST_F(DataControllerTest, UnknownLookIsRefused) {
+// A look outside the table is still the player's choice: stored, and the hero counts as created.
+TEST_F(DataControllerTest, LookOutsideTheTableIsStoredAndMarksTheHeroCreated) {
     for (int index : {-1, 18, 1000}) {
+        store().deleteAll();
         DataController::setHeroRole(index);
-        EXPECT_FALSE(store().hasKey("heroRoleAvata")) << index;
-        EXPECT_FALSE(store().hasKey("isAlreadyChoiceHa")) << index;
+        EXPECT_EQ(DataController::getHeroRoleIndex(), index);
+        EXPECT_TRUE(DataController::isAlreadyChoiceRole()) << index;
     }
 }
 

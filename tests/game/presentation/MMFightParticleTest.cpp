@@ -45,7 +45,7 @@ struct Rhythm {
 
 TEST(MMFightParticle, FiresEveryZeroPointEightFiveSecondsButNeverTheLastEntry) {
     Time::reset();
-    Random::initState(99);
+    Random::seedRun(99);
     Rhythm r(3);
     r.step(27);  // 0.84 s
     EXPECT_EQ(r.playing(), 0);
