@@ -97,14 +97,16 @@ void TreasureBox::startThis() {
 void TreasureBox::setTheBossTreasure(BossTreasure bossTreasure) { nowBossTreasure = bossTreasure; }
 
 void TreasureBox::pointEnterBox() {
-    if (isAlreadyCompleteThis) return;
+    // A closing chest takes no hold: a finger kept on it while it hides would never be lifted
+    // (a hidden chest hears no release) and would open the next chest by itself.
+    if (isAlreadyCompleteThis || !isThisStarted) return;
     almostOpen();
     isIn = true;
 }
 
 void TreasureBox::pointUpBox() {
     isIn = false;
-    if (!isAlreadyCompleteThis) play(anim, "idle");
+    if (isThisStarted && !isAlreadyCompleteThis) play(anim, "idle");
 }
 
 void TreasureBox::initThis() {

@@ -61,7 +61,8 @@ public:
     void startThis();
     void setTheBossTreasure(BossTreasure bossTreasure);
 
-    // Scene events of the chest: the pointer enters it / is released.
+    // Scene events of the chest: the pointer enters it / is released. Only a waiting chest
+    // counts a hold.
     void pointEnterBox();
     void pointUpBox();
     // First frame: everything hidden. Later (the continue button): close the chest and release

@@ -283,6 +283,30 @@ TEST_F(Chest, ContinueClosesTheChestAndOneSecondLaterHidesItAndReleasesTheFightI
     EXPECT_EQ(storedPoints(), 2);
 }
 
+TEST_F(Chest, AFingerPutOnTheClosingChestDoesNotOpenTheNextOne) {
+    bossFell(BossTreasure::box8);
+    hold(3 * 23 + 1);
+    ASSERT_TRUE(opened());
+    tapContinue();
+
+    // Down on the closing chest and kept there while it hides: its release never reaches the chest.
+    journal.entered.clear();
+    hold(kFramesPerSecond + 8, false);
+    ASSERT_FALSE(shown("hud/chest"));
+    EXPECT_EQ(shakes(), 0) << "a closing chest does not shake";
+    EXPECT_EQ(journal.entered, std::vector<std::string>{}) << "nor go back to idle";
+
+    bossFell(BossTreasure::box9);
+    step(3 * kFramesPerSecond);
+    EXPECT_FALSE(opened());
+    EXPECT_EQ(storedPoints(), 1);
+
+    pointer(PointerEvent::Kind::Up, kChestPoint);
+    step();
+    hold(3 * 23 + 1);
+    EXPECT_TRUE(opened());
+}
+
 TEST_F(Chest, ContinueBeforeTheOpeningClosesWithoutARewardAndStillReleasesTheFight) {
     bossFell(BossTreasure::box1);
     TreasureBox::me->initThis();
