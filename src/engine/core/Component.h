@@ -1,6 +1,8 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orvo {
 
@@ -9,6 +11,10 @@ class Fields;
 
 // Base of every scripted component. Hooks have empty defaults; the scene calls them through
 // the non-virtual run* wrappers, so an override never has to call its base.
+//
+// The wrappers are the engine's hook boundary: an exception that escapes a hook is caught there,
+// logged once with the scene, the object's path and the type, and the component is disabled for
+// good, so the frame and the game go on without it.
 class Component {
 public:
     Component() = default;
@@ -34,6 +40,15 @@ public:
     std::weak_ptr<void> lifeToken() const { return life_; }
     bool isDestroyed() const { return destroyed_; }
 
+    // Runs body as a call into this component from outside its own hooks (an event bound from
+    // scene data, a pointer handler), behind the same boundary as the hooks. A component that has
+    // failed takes no more calls. False when body was not run or threw.
+    template <class F> bool runHook(std::string_view hook, F&& body) {
+        return !failed_ && guard(hook, body);
+    }
+    // An exception escaped one of its hooks or calls; the component stays disabled.
+    bool hookFailed() const { return failed_; }
+
 protected:
     virtual void awake() {}
     virtual void start() {}
@@ -47,8 +62,22 @@ private:
 
     void runAwake();
     void runStart();
-    void runUpdate() { update(); }
+    void runUpdate();
     void runDestroy();
+
+    template <class F> bool guard(std::string_view hook, F& body) noexcept {
+        try {
+            body();
+            return true;
+        } catch (const std::exception& e) {
+            fail(hook, e.what());
+        } catch (...) {
+            fail(hook, "an exception of unknown type");
+        }
+        return false;
+    }
+    void fail(std::string_view hook, std::string_view what) noexcept;
+    std::string describeForLog() const;
 
     GameObject* owner_ = nullptr;
     std::string typeName_;
@@ -57,6 +86,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool failed_ = false;
     std::shared_ptr<void> life_ = std::make_shared<int>(0);
 };
 

@@ -7,29 +7,6 @@
 
 namespace orvo {
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
-
-void Component::runAwake() {
-    if (awoken_ || destroyed_) return;
-    awoken_ = true;
-    awake();
-}
-
-void Component::runStart() {
-    if (started_ || destroyed_) return;
-    started_ = true;
-    start();
-}
-
-void Component::runDestroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    if (awoken_) onDestroy();
-    life_.reset();
-}
-
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;

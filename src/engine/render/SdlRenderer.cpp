@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Notice.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCopy.h"
@@ -98,7 +99,27 @@ void SdlRenderer::render(Scene& scene) {
 
     drawWorld(scene);
     for (Canvas* c : UiLayout::canvases(scene)) drawCanvas(c->gameObject());
+    drawNotices();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// A dark band along the top of the letterbox, one centred line per notice.
+void SdlRenderer::drawNotices() {
+    const std::vector<std::string> lines = Notice::lines();
+    if (lines.empty()) return;
+    constexpr int kFontSize = 36;
+    constexpr float kLine = 52.f, kMargin = 14.f;
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    const float height = kLine * static_cast<float>(lines.size()) + 2.f * kMargin;
+    const Rect band{0.f, Letterbox::kHeight - height, Letterbox::kWidth, height};
+    fill(toScreen_, band, Color::rgba(24, 24, 28, 230));
+    TextLayoutOptions o;
+    o.boxWidth = band.w - 2.f * kMargin;
+    o.boxHeight = band.h - 2.f * kMargin;
+    o.alignment = TextAnchor::MiddleCenter;
+    const Rect box{band.x + kMargin, band.y + kMargin, o.boxWidth, o.boxHeight};
+    drawRuns(this, {TextRun{joined, Color::rgba(255, 236, 160)}}, box, o, kFontSize, toScreen_, -1, "");
 }
 
 void SdlRenderer::drawWorld(Scene& scene) {

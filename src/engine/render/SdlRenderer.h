@@ -55,6 +55,8 @@ private:
 
     void drawWorld(Scene& scene);
     void drawCanvas(GameObject& canvasObject);
+    // The engine's notices (Notice), over whatever the scene drew.
+    void drawNotices();
     void drawSprite(const SpriteRenderer& sprite, const Affine2& toScreen);
     void drawImage(const Image& image, const UiNode& node, const Affine2& toScreen);
     void drawText(const Text& text, const UiNode& node, const Affine2& toScreen);

@@ -11,6 +11,8 @@ class Component;
 
 // A list of calls made when a control fires: bound from scene data or added in code.
 // A binding with a fixed argument passes it; one without passes the control's own value.
+// A call that throws does not stop the others: a listener added in code is logged once and
+// called no more; a call bound from scene data goes through its component's hook boundary.
 class Event {
 public:
     using Call = std::function<void(const Value&)>;
@@ -24,7 +26,7 @@ public:
 
     void addListener(std::function<void()> listener);
     void addListener(Call listener);
-    void addBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
+    void addBinding(Binding binding);
     void clear() { bindings_.clear(); }
 
     void invoke(const Value& dynamicValue = {}) const;

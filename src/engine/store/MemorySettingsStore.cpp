@@ -9,7 +9,7 @@ std::int32_t MemorySettingsStore::getInt(const std::string& key) const {
     return v ? *v : 0;
 }
 
-void MemorySettingsStore::setInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+void MemorySettingsStore::writeInt(const std::string& key, std::int32_t value) { values_[key] = value; }
 
 std::string MemorySettingsStore::getString(const std::string& key) const {
     auto it = values_.find(key);
@@ -18,9 +18,9 @@ std::string MemorySettingsStore::getString(const std::string& key) const {
     return v ? *v : std::string{};
 }
 
-void MemorySettingsStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
+void MemorySettingsStore::writeString(const std::string& key, const std::string& value) { values_[key] = value; }
 bool MemorySettingsStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
-void MemorySettingsStore::deleteKey(const std::string& key) { values_.erase(key); }
-void MemorySettingsStore::deleteAll() { values_.clear(); }
+void MemorySettingsStore::eraseKey(const std::string& key) { values_.erase(key); }
+void MemorySettingsStore::eraseAll() { values_.clear(); }
 
 } // namespace orvo

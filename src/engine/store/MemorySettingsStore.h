@@ -11,12 +11,14 @@ namespace orvo {
 class MemorySettingsStore : public SettingsStore {
 public:
     std::int32_t getInt(const std::string& key) const override;
-    void setInt(const std::string& key, std::int32_t value) override;
     std::string getString(const std::string& key) const override;
-    void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) const override;
-    void deleteKey(const std::string& key) override;
-    void deleteAll() override;
+
+protected:
+    void writeInt(const std::string& key, std::int32_t value) override;
+    void writeString(const std::string& key, const std::string& value) override;
+    void eraseKey(const std::string& key) override;
+    void eraseAll() override;
 
 private:
     std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;

@@ -1,5 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/Notice.h"
 #include "engine/store/MemorySettingsStore.h"
 
 namespace orvo {
@@ -15,7 +17,51 @@ SettingsStore& SettingsStore::current() { return *installed(); }
 std::unique_ptr<SettingsStore> SettingsStore::install(std::unique_ptr<SettingsStore> store) {
     if (!store) store = std::make_unique<MemorySettingsStore>();
     std::swap(installed(), store);
+    installed()->showState();
     return store;
+}
+
+bool SettingsStore::setInt(const std::string& key, std::int32_t value) {
+    return guardedWrite([&] { writeInt(key, value); });
+}
+bool SettingsStore::setString(const std::string& key, const std::string& value) {
+    return guardedWrite([&] { writeString(key, value); });
+}
+bool SettingsStore::deleteKey(const std::string& key) {
+    return guardedWrite([&] { eraseKey(key); });
+}
+bool SettingsStore::deleteAll() {
+    return guardedWrite([&] { eraseAll(); });
+}
+
+bool SettingsStore::guardedWrite(const std::function<void()>& write) {
+    std::string message, reason;
+    try {
+        write();
+    } catch (const StoreError& e) {
+        message = e.what();
+        reason = e.reason();
+    } catch (const std::exception& e) {
+        message = reason = e.what();
+    }
+    if (message.empty()) {
+        if (lastWriteFailed()) Debug::log("progress is saved again");
+        writeFailure_.clear();
+        failureReason_.clear();
+    } else {
+        // A run of failures is logged once per distinct message, not once per write.
+        if (message != writeFailure_) Debug::logError(message);
+        writeFailure_ = std::move(message);
+        failureReason_ = std::move(reason);
+    }
+    showState();
+    return !lastWriteFailed();
+}
+
+void SettingsStore::showState() const {
+    if (this != installed().get()) return;
+    if (lastWriteFailed()) Notice::post(kNoticeSource, kNoticePrefix + failureReason_);
+    else Notice::withdraw(kNoticeSource);
 }
 
 } // namespace orvo

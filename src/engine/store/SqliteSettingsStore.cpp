@@ -185,9 +185,16 @@ void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, const std::string& ke
     if (rc != SQLITE_OK) failOn("use key " + quotedKey(key) + " in", rc);
 }
 
-void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const std::string& key) const {
+void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const std::string& action) const {
     int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) failOn("save " + quotedKey(key) + " to", rc);
+    if (rc == SQLITE_DONE) return;
+    const std::string why = reason(db_.get(), rc);  // before the roll-back clears the system error
+    // SQLite rolls most failed statements back by itself but may leave the transaction open
+    // after an I/O error; closing it here keeps every key at its last saved value and lets the
+    // next write start clean.
+    sqlite3_reset(statement);
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    failOn(action, why);
 }
 
 std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
@@ -200,13 +207,13 @@ std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
     return sqlite3_column_int(s, 0);
 }
 
-void SqliteSettingsStore::setInt(const std::string& key, std::int32_t value) {
+void SqliteSettingsStore::writeInt(const std::string& key, std::int32_t value) {
     sqlite3_stmt* s = upsert_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
     sqlite3_bind_int(s, 3, value);
-    runWrite(s, key);
+    runWrite(s, "save " + quotedKey(key) + " to");
 }
 
 std::string SqliteSettingsStore::getString(const std::string& key) const {
@@ -221,14 +228,14 @@ std::string SqliteSettingsStore::getString(const std::string& key) const {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
 }
 
-void SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
+void SqliteSettingsStore::writeString(const std::string& key, const std::string& value) {
     sqlite3_stmt* s = upsert_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
     int rc = sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc != SQLITE_OK) failOn("save " + quotedKey(key) + " to", rc);
-    runWrite(s, key);
+    runWrite(s, "save " + quotedKey(key) + " to");
 }
 
 bool SqliteSettingsStore::hasKey(const std::string& key) const {
@@ -240,30 +247,29 @@ bool SqliteSettingsStore::hasKey(const std::string& key) const {
     return rc == SQLITE_ROW;
 }
 
-void SqliteSettingsStore::deleteKey(const std::string& key) {
+void SqliteSettingsStore::eraseKey(const std::string& key) {
     sqlite3_stmt* s = deleteKey_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) failOn("delete " + quotedKey(key) + " from", rc);
+    runWrite(s, "delete " + quotedKey(key) + " from");
 }
 
-void SqliteSettingsStore::deleteAll() {
+void SqliteSettingsStore::eraseAll() {
     sqlite3_stmt* s = deleteAll_.get();
     ResetOnExit reset{s};
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) failOn("clear", rc);
+    runWrite(s, "clear");
 }
 
 void SqliteSettingsStore::failOpen(const std::string& problem) const {
-    throw StoreError("cannot open settings file \"" + file_.string() + "\": " + problem);
+    throw StoreError("cannot open settings file \"" + file_.string() + "\": " + problem, problem);
 }
 
 void SqliteSettingsStore::failOpen(int code) const { failOpen(reason(db_.get(), code)); }
 
-void SqliteSettingsStore::failOn(const std::string& action, int code) const {
-    throw StoreError("cannot " + action + " settings file \"" + file_.string() + "\": " +
-                     reason(db_.get(), code));
+void SqliteSettingsStore::failOn(const std::string& action, int code) const { failOn(action, reason(db_.get(), code)); }
+
+void SqliteSettingsStore::failOn(const std::string& action, const std::string& why) const {
+    throw StoreError("cannot " + action + " settings file \"" + file_.string() + "\": " + why, why);
 }
 
 } // namespace orvo

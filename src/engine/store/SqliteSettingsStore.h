@@ -24,16 +24,19 @@ public:
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    // A read or write the disk refuses raises StoreError; it is never reported as success.
+    // A read the disk refuses raises StoreError. A refused write is never reported as success:
+    // it is rolled back whole and reported through the store's write failure (see SettingsStore).
     std::int32_t getInt(const std::string& key) const override;
-    void setInt(const std::string& key, std::int32_t value) override;
     std::string getString(const std::string& key) const override;
-    void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) const override;
-    void deleteKey(const std::string& key) override;
-    void deleteAll() override;
 
     const std::filesystem::path& file() const { return file_; }
+
+protected:
+    void writeInt(const std::string& key, std::int32_t value) override;
+    void writeString(const std::string& key, const std::string& value) override;
+    void eraseKey(const std::string& key) override;
+    void eraseAll() override;
 
 private:
     struct CloseDatabase {
@@ -53,10 +56,11 @@ private:
     void exec(const char* sql) const;
     std::int64_t queryInt(const char* sql) const;
     void bindKey(sqlite3_stmt* statement, const std::string& key) const;
-    void runWrite(sqlite3_stmt* statement, const std::string& key) const;
+    void runWrite(sqlite3_stmt* statement, const std::string& action) const;
     [[noreturn]] void failOpen(const std::string& problem) const;
     [[noreturn]] void failOpen(int code) const;
     [[noreturn]] void failOn(const std::string& action, int code) const;
+    [[noreturn]] void failOn(const std::string& action, const std::string& why) const;
 
     std::filesystem::path file_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;

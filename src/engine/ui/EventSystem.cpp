@@ -41,7 +41,7 @@ template <class H, class F> void send(GameObject* target, F&& f) {
     for (auto& c : target->components()) list.push_back(c.get());
     for (Component* c : list)
         if (c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<H*>(c)) f(*h);
+            if (auto* h = dynamic_cast<H*>(c)) c->runHook("pointer event", [&] { f(*h); });
 }
 
 bool catchesPointer(const GameObject& o) {

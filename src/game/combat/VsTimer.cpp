@@ -1,11 +1,28 @@
 #include "game/combat/VsTimer.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
 namespace orvo {
+namespace {
+
+// Does the bookkeeping that follows an action also when the action throws on its way to the
+// owner's hook boundary, so the timer is left as if the action had returned.
+template <class F> class AfterAction {
+public:
+    explicit AfterAction(F f) : f_(std::move(f)) {}
+    AfterAction(const AfterAction&) = delete;
+    AfterAction& operator=(const AfterAction&) = delete;
+    ~AfterAction() { f_(); }
+
+private:
+    F f_;
+};
+
+} // namespace
 
 void VsTimer::advance() { timer += Time::deltaTime(); }
 
@@ -27,8 +44,8 @@ void VsTimer::ifTimerOkDo(const timerActionMethod& action) {
 void VsTimer::ifTimerOkDoLoop(const timerActionMethod& action) {
     advance();
     if (timer >= interval_Second) {
+        AfterAction restart([this] { timer = 0.f; });  // also overwrites what the action did to it
         run(action);
-        timer = 0.f;
     }
 }
 
@@ -57,9 +74,11 @@ std::int32_t VsTimer::limitLoopToZero_increase(std::int32_t limit, bool, const t
         return nowLimitLoopValue;
     }
     ifTimerOkDoLoop([&] {
+        AfterAction count([this] {
+            // With the limit at the top of the range the loop never ends; the counter just stays there.
+            if (nowLimitLoopValue < std::numeric_limits<std::int32_t>::max()) ++nowLimitLoopValue;
+        });
         run(action);
-        // With the limit at the top of the range the loop never ends; the counter just stays there.
-        if (nowLimitLoopValue < std::numeric_limits<std::int32_t>::max()) ++nowLimitLoopValue;
     });
     return nowLimitLoopValue;
 }
@@ -71,8 +90,8 @@ std::int32_t VsTimer::limitLoopToZero_descrease(std::int32_t start, bool, const 
     }
     if (nowLimitLoopValue < 0) return nowLimitLoopValue;
     ifTimerOkDoLoop([&] {
+        AfterAction count([this] { --nowLimitLoopValue; });
         run(action);
-        --nowLimitLoopValue;
     });
     return nowLimitLoopValue;
 }

@@ -281,38 +281,52 @@ TEST(SqliteSettingsStore, FolderThatCannotBeCreatedIsReportedWithTheFile) {
     EXPECT_NE(error.find("folder cannot be created"), std::string::npos) << error;
 }
 
-TEST(SqliteSettingsStore, WriteTheDiskRefusesRaisesAndKeepsThePreviousState) {
+TEST(SqliteSettingsStore, WritesTheDiskRefusesAreReportedRolledBackAndTheNextOneSaves) {
     test::TempFolder dir;
     fs::path file = dir / "settings.sqlite";
     auto child = test::runInChild([&]() -> std::string {
         SqliteSettingsStore store(file);
         store.setInt("rank", 5);
         store.setString("inventoryeqs", "[\"Sword_8\"]");
-        // A file-size limit makes the kernel refuse the write, much as a full disk would.
+        store.setInt("potion01", 3);
+        // A file-size limit at the files' present size makes the kernel refuse the next write,
+        // much as a full disk would.
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64 * 1024, 64 * 1024};
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = std::max(fs::file_size(file), fs::file_size(file.string() + "-wal"));
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
         std::string report;
-        try {
-            store.setString("inventoryeqs", std::string(1 << 20, 'y'));
-            report = "no error";
-        } catch (const StoreError& e) {
-            report = e.what();
-        }
-        report += "\n" + std::to_string(store.getInt("rank")) + " " + store.getString("inventoryeqs");
+        const bool savedText = store.setString("inventoryeqs", std::string(1 << 20, 'y'));
+        report += store.writeFailure() + "\n";
+        const bool savedInt = store.setInt("rank", 6);
+        const bool deleted = store.deleteKey("potion01");
+        report += std::to_string(savedText) + std::to_string(savedInt) + std::to_string(deleted) + " " +
+                  std::to_string(store.getInt("rank")) + " " + store.getString("inventoryeqs") + " " +
+                  std::to_string(store.getInt("potion01")) + "\n";
+        limit.rlim_cur = unlimited;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool savedAgain = store.setInt("rank", 7);
+        report += std::to_string(savedAgain) + std::to_string(store.lastWriteFailed());
         return report;
     });
-    ASSERT_TRUE(child.exitedCleanly());
-    std::string message = child.report.substr(0, child.report.find('\n'));
-    std::string stateAfter = child.report.substr(child.report.find('\n') + 1);
-    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-    EXPECT_NE(message.find("cannot save \"inventoryeqs\""), std::string::npos) << message;
-    EXPECT_EQ(stateAfter, "5 [\"Sword_8\"]") << "the failed write must not half-apply";
+    ASSERT_TRUE(child.exitedCleanly()) << child.report;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at <= child.report.size(); at = end + 1) {
+        end = std::min(child.report.find('\n', at), child.report.size());
+        lines.push_back(child.report.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 3u) << child.report;
+    EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("cannot save \"inventoryeqs\""), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "000 5 [\"Sword_8\"] 3") << "refused writes must not half-apply";
+    EXPECT_EQ(lines[2], "10") << "a write after the disk takes them again saves and clears the failure";
 
     SqliteSettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("rank"), 7);
     EXPECT_EQ(reopened.getString("inventoryeqs"), "[\"Sword_8\"]");
-    reopened.setInt("rank", 6);
-    EXPECT_EQ(reopened.getInt("rank"), 6);
+    EXPECT_EQ(reopened.getInt("potion01"), 3);
 }
 
 } // namespace

@@ -23,11 +23,13 @@ using enum EquipmentsID;
 // Remembers every text written, so a test can tell an unchanged write from no write.
 class RecordingStore : public MemorySettingsStore {
 public:
-    void setString(const std::string& key, const std::string& value) override {
-        writes.push_back({key, value});
-        MemorySettingsStore::setString(key, value);
-    }
     std::vector<std::pair<std::string, std::string>> writes;
+
+protected:
+    void writeString(const std::string& key, const std::string& value) override {
+        writes.push_back({key, value});
+        MemorySettingsStore::writeString(key, value);
+    }
 };
 
 const std::map<EquipmentType, std::string> kSlotKey = {
