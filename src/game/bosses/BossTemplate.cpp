@@ -98,14 +98,16 @@ void BossTemplate::dealBlow(RoleTemplate& role, float damage) {
     role.takeDamage(damage, attr.criticalProbability, extraDamage());
 }
 
+bool BossTemplate::chance(float percent) { return Calculator::isCritical(percent); }
+
 void BossTemplate::strikeEnemy(std::int32_t dmg) {
     if (enemy) attack(*enemy, dmg);
 }
 
 void BossTemplate::takeDamage(float damage, float criticalProbability, float additionalDamage) {
     if (isDeathrole) return;
-    const bool critical = dice_->chance(criticalProbability);
-    const bool miss = dice_->miss(attr.missRate);
+    const bool critical = Calculator::isCritical(criticalProbability);
+    const bool miss = Calculator::isMiss(attr.missRate);
     const float factor = receivedBlowFactor();
     const float d = Calculator::calculateDamage(damage, attr.def, critical, attr.additionalDef, miss,
                                                 receivedExtraDamage(additionalDamage));

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game/bosses/BossDice.h"
 #include "game/bosses/BossTable.h"
 #include "game/combat/RoleTemplate.h"
 #include "game/presentation/LogTypes.h"
@@ -77,9 +76,6 @@ public:
     // The extra damage passed with every blow this boss deals.
     float extraDamage() const { return row().extraDamage; }
 
-    // Rolls come from the shared calculator unless a test hands in its own dice.
-    void useDice(BossDice& dice) { dice_ = &dice; }
-
     // Energy gained by one energy step below the ceiling.
     static constexpr float kEnergyStep = 4.f;
     // Chance of the hit animation when a blow does not kill.
@@ -108,7 +104,8 @@ protected:
     // The additional damage a received blow counts with.
     virtual float receivedExtraDamage(float passed) { return passed; }
 
-    bool chance(float percent) { return dice_->chance(percent); }
+    // One percent roll of the shared calculator: succeeds for floor(percent) + 1 of 100 draws.
+    static bool chance(float percent);
     void strikeEnemy(std::int32_t dmg);
     // Runs a link of a skill chain unless the chain is already at its cap.
     template <class Link> void chained(Link&& link) {
@@ -134,7 +131,6 @@ private:
     void stopMaxEnergyEffect();
 
     int number_;
-    BossDice* dice_ = &BossDice::calculator();
     int chainDepth_ = 0;
 };
 

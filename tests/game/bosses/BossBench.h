@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/UIController.h"
 #include "game/bosses/Bosses.h"
+#include "game/combat/Calculator.h"
 #include "game/presentation/LogControl.h"
 #include "game/presentation/ParticleControler.h"
 
@@ -66,26 +67,12 @@ public:
     RoleAttribute& getThisRoleAttr() override { return record; }
 };
 
-// Answers each roll from a script (an empty script fails every roll) and records the chances asked.
-class ScriptedDice : public BossDice {
-public:
-    std::deque<bool> script;
-    std::vector<float> asked;
-
-    bool chance(float percent) override {
-        asked.push_back(percent);
-        return next();
-    }
-    bool miss(float) override { return false; }
-
-private:
-    bool next() {
-        if (script.empty()) return false;
-        const bool r = script.front();
-        script.pop_front();
-        return r;
-    }
-};
+// Draws for Calculator::scriptDraws. A percent roll of p succeeds on draw floor(p) and fails on
+// floor(p) + 1, so a roll made with any other chance comes out the other way in one of the two.
+inline int pass(float chance) { return static_cast<int>(std::floor(chance)); }
+inline int fail(float chance) { return static_cast<int>(std::floor(chance)) + 1; }
+// The miss roll's draw for a blow that does not miss (bosses have no miss rate of their own).
+inline constexpr int kNoMiss = 100;
 
 class BossBench : public ::testing::Test {
 protected:
@@ -117,6 +104,7 @@ protected:
         resetStatics();
     }
     static void resetStatics() {
+        Calculator::resetStatics();
         UIController::isShowNextRankInfo = false;
         LogControl::logNumBOSS = true;
         LogControl::logNumHero = true;
@@ -138,11 +126,19 @@ protected:
         boss.isUseThisBoss = true;
         return boss;
     }
-    template <class Boss> Boss& fightWith(ScriptedDice& dice) {
-        Boss& boss = fight<Boss>();
-        boss.useDice(dice);
-        return boss;
+
+    // The next rolls, in call order; expectOnlyScriptedRolls then checks that they were all made
+    // and that no roll went to the generator.
+    void script(std::vector<int> draws) {
+        Calculator::scriptDraws(std::move(draws));
+        generatorAtScript_ = Random::state();
     }
+    void expectOnlyScriptedRolls() const {
+        EXPECT_EQ(Calculator::scriptedDrawsLeft(), 0u) << "fewer rolls than scripted";
+        EXPECT_EQ(Random::state(), generatorAtScript_) << "a roll beyond the script";
+    }
+    // Every roll fails (no skill, no critical, no miss) for as long as a test runs.
+    static void failEveryRoll() { Calculator::scriptDraws(std::vector<int>(100000, 99)); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) FrameLoop::step(kDelta);
@@ -171,6 +167,9 @@ protected:
     LogControl* log_ = nullptr;
     ParticleControler* effects_ = nullptr;
     GameObject* battle_ = nullptr;
+
+private:
+    Random::State generatorAtScript_{};
 };
 
 } // namespace orvo::testing

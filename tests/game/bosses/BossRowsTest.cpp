@@ -54,8 +54,7 @@ protected:
         case 10: boss = &add<BOSS10>(); break;
         default: boss = &add<BOSS11>(); break;
         }
-        ScriptedDice noSkills;
-        boss->useDice(noSkills);
+        failEveryRoll();  // no skill gets in the way
         body(*boss);
     }
 };

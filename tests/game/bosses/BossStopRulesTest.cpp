@@ -5,9 +5,13 @@
 namespace orvo::testing {
 namespace {
 
+// Every roll fails unless a case scripts its own: no skill, no critical, no miss.
 class BossStopRules : public BossBench {
 protected:
-    ScriptedDice dice;
+    void SetUp() override {
+        BossBench::SetUp();
+        failEveryRoll();
+    }
 
     // Fills the boss's energy to its ceiling, which earns the reward and holds its aura.
     static void fillEnergy(BossTemplate& boss) {
@@ -18,7 +22,7 @@ protected:
 };
 
 TEST_F(BossStopRules, ABlowThatEmptiesLifeKillsAndCleansTheBossLog) {
-    BOSS01& boss = fightWith<BOSS01>(dice);
+    BOSS01& boss = fight<BOSS01>();
     boss.attr.lifeValue = 10;
     hit(boss, 9);
     EXPECT_FALSE(boss.isDeath());
@@ -34,10 +38,10 @@ TEST_F(BossStopRules, ABlowThatEmptiesLifeKillsAndCleansTheBossLog) {
 }
 
 TEST_F(BossStopRules, ADeadBossIgnoresBlowsHealsEnergyAndItsTimers) {
-    BOSS04& boss = fightWith<BOSS04>(dice);
+    BOSS04& boss = fight<BOSS04>();
     hit(boss, 4000);
     ASSERT_TRUE(boss.isDeath());
-    const std::size_t asked = dice.asked.size();
+    script({});
 
     hit(boss, 100);
     boss.increaseLifeBtn();
@@ -49,20 +53,35 @@ TEST_F(BossStopRules, ADeadBossIgnoresBlowsHealsEnergyAndItsTimers) {
     EXPECT_EQ(boss.attr.energyValue, 0);
     EXPECT_TRUE(hero->blows.empty());
     EXPECT_TRUE(bossWords().empty());
-    EXPECT_EQ(dice.asked.size(), asked) << "no rolls either";
+    expectOnlyScriptedRolls();  // none
 }
 
 TEST_F(BossStopRules, EveryBlowCostsAtLeastOneLife) {
-    BOSS11& boss = fightWith<BOSS11>(dice);
+    BOSS11& boss = fight<BOSS11>();
     boss.takeDamage(1, 0, 0);
-    dice.script = {false};
     boss.takeDamage(0, 0, 0);
-    EXPECT_EQ(boss.attr.lifeValue, 46000 - 2);
-    EXPECT_EQ(bossWords(), (std::vector<std::string>{"HP -1", "HP -1"}));
+    script({fail(0), 1, fail(70)});  // a miss
+    boss.takeDamage(1000, 0, 50);
+    expectOnlyScriptedRolls();
+    EXPECT_EQ(boss.attr.lifeValue, 46000 - 3);
+    EXPECT_EQ(bossWords(), (std::vector<std::string>{"HP -1", "HP -1", "HP -1"}));
+}
+
+TEST_F(BossStopRules, ABlowIsResolvedWithTheAttackersCriticalChanceAndTheBossDefence) {
+    BOSS01& boss = fight<BOSS01>();
+    script({pass(33), kNoMiss, fail(70)});
+    boss.takeDamage(100, 33, 4);  // critical: 2 x 100 - def 1, plus 4 extra
+    expectOnlyScriptedRolls();
+    EXPECT_EQ(boss.attr.lifeValue, 500 - 203);
+    script({fail(33), kNoMiss, fail(70)});
+    boss.takeDamage(100, 33, 4);  // 100 - 1 + 4
+    expectOnlyScriptedRolls();
+    EXPECT_EQ(boss.attr.lifeValue, 500 - 203 - 103);
+    EXPECT_FLOAT_EQ(lifeBar(), 194.f / 500.f);
 }
 
 TEST_F(BossStopRules, AHealBelowTheCeilingClampsToItAndLogsTheRate) {
-    BOSS03& boss = fightWith<BOSS03>(dice);
+    BOSS03& boss = fight<BOSS03>();
     boss.attr.lifeValue = 1790;
     boss.increaseLifeBtn();
     EXPECT_EQ(boss.attr.lifeValue, 1800);
@@ -73,7 +92,7 @@ TEST_F(BossStopRules, AHealBelowTheCeilingClampsToItAndLogsTheRate) {
 }
 
 TEST_F(BossStopRules, NothingHappensWhileTheBossIsNotInUse) {
-    BOSS01& boss = fightWith<BOSS01>(dice);
+    BOSS01& boss = fight<BOSS01>();
     boss.isUseThisBoss = false;
     step(64);
     EXPECT_TRUE(hero->blows.empty());
@@ -82,7 +101,7 @@ TEST_F(BossStopRules, NothingHappensWhileTheBossIsNotInUse) {
 }
 
 TEST_F(BossStopRules, WhileTheChestShowsNoBossActsAndNoTimerAdvances) {
-    BOSS01& boss = fightWith<BOSS01>(dice);
+    BOSS01& boss = fight<BOSS01>();
     step(10);
     UIController::isShowNextRankInfo = true;
     step(100);
@@ -98,7 +117,7 @@ TEST_F(BossStopRules, WhileTheChestShowsNoBossActsAndNoTimerAdvances) {
 }
 
 TEST_F(BossStopRules, AHeroDeathFreezesTheBossAndStopsItsAura) {
-    BOSS02& boss = fightWith<BOSS02>(dice);
+    BOSS02& boss = fight<BOSS02>();
     fillEnergy(boss);
     ASSERT_EQ(effects_->auraHolder(2), &boss);
     hero->dead = true;
@@ -119,8 +138,7 @@ TEST_F(BossStopRules, AFallenBossStopsOnlyItsOwnAuraNotTheOneALaterBossShows) {
         BossTemplate& next = c.next == 5 ? static_cast<BossTemplate&>(add<BOSS05>())
                              : c.next == 8 ? static_cast<BossTemplate&>(add<BOSS08>())
                                            : add<BOSS10>();
-        fallen.useDice(dice);
-        next.useDice(dice);
+        failEveryRoll();
         step();
         fallen.isUseThisBoss = true;
         fillEnergy(fallen);
