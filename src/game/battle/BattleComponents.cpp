@@ -2,9 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/battle/BattleFieldController.h"
 #include "game/battle/ChangeBack.h"
+#include "game/battle/FullEnergy.h"
 #include "game/battle/RankAndTime.h"
-#include "game/battle/StageDemoDriver.h"
+#include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
 
 namespace orvo {
@@ -30,7 +32,29 @@ void registerBattleComponents() {
         .method("startCityBackground", &ChangeBack::startCityBackground)
         .method("startFireBackground", &ChangeBack::startFireBackground)
         .method("startIceBackground", &ChangeBack::startIceBackground);
-    defineComponent<StageDemoDriver>("StageDemoDriver").method("reStartBtn", &StageDemoDriver::reStartBtn);
+    // The chest releases the fight in its own frame step; the battle controller, later in the same
+    // frame, brings on the next boss.
+    defineComponent<FullEnergy>("FullEnergy")
+        .order(-50)
+        .method("startFullEnergyAtcion", &FullEnergy::startFullEnergyAtcion)
+        .method("stopAction", &FullEnergy::stopAction);
+    defineComponent<TreasureBox>("TreasureBox")
+        .order(-50)
+        .method("pointEnterBox", &TreasureBox::pointEnterBox)
+        .method("pointUpBox", &TreasureBox::pointUpBox)
+        .method("initThis", &TreasureBox::initThis)
+        .method("playFireWorkParticles", &TreasureBox::playFireWorkParticles)
+        .method("startThis", static_cast<void (TreasureBox::*)()>(&TreasureBox::startThis))
+        .method("setTheBossTreasure", &TreasureBox::setTheBossTreasure)
+        .method("readyStartBossFightingTimer", &TreasureBox::readyStartBossFightingTimer)
+        .method("startBossFighting", &TreasureBox::startBossFighting);
+    // After the bosses (their first frame hides their figures before boss 1 is shown) and the chest.
+    defineComponent<BattleFieldController>("BattleFieldController")
+        .order(0)
+        .method("atkBtn", &BattleFieldController::atkBtn)
+        .method("lifeBtn", &BattleFieldController::lifeBtn)
+        .method("energyBtn", &BattleFieldController::energyBtn)
+        .method("reStartBtn", &BattleFieldController::reStartBtn);
 }
 
 } // namespace orvo

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/TreasureBox.h"
 #include "game/combat/RoleAttribute.h"
 #include "game/presentation/NumberText.h"
 
@@ -83,8 +82,7 @@ void UIController::showCountText() {
 }
 
 void UIController::showNextRankInfo(std::int32_t box) {
-    if (treasureBoxStarter) treasureBoxStarter(box);
-    else Debug::logWarning("no treasure box to open for box " + std::to_string(box));
+    if (!TreasureBox::startThisStatic(static_cast<BossTreasure>(box))) return;
     isShowNextRankInfo = true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -47,11 +46,10 @@ public:
     static inline bool isShowNextRankInfo = false;
     std::string infoShowNextRank;
 
-    // Starts the treasure box of the fallen boss. The treasure box installs itself here.
-    static inline std::function<void(std::int32_t box)> treasureBoxStarter;
-
     void describe(Fields& f) override;
 
+    // Starts the fallen boss's treasure box and pauses the fight until the box lets it go; a
+    // scene without a box does not pause.
     static void showNextRankInfo(std::int32_t box);
     // The countdown form: the panel counts down from countTime, one step a second.
     static void showNextRankInfo(const std::string& info, float countTime, std::int32_t box);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -14,8 +15,15 @@
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
-#include "game/battle/StageDemoDriver.h"
+#include "game/battle/BattleFieldController.h"
+#include "game/battle/FullEnergy.h"
+#include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
+#include "game/combat/Calculator.h"
+#include "game/equipment/EquipmentManager.h"
+#include "game/heroes/HeroFighter.h"
+#include "game/heroes/HeroKnight.h"
+#include "game/persistence/DataController.h"
 #include "game/presentation/LogControl.h"
 #include "game/presentation/SkillParticleController.h"
 
@@ -31,7 +39,7 @@ protected:
         previousStore_ = SettingsStore::install(std::make_unique<MemorySettingsStore>());
         SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
         Time::reset();
-        Random::initState(20261222);
+        Random::seedRun(20261222);
         resetRunStatics();
     }
     void TearDown() override {
@@ -45,15 +53,20 @@ protected:
         LogControl::logNumBOSS = true;
         LogControl::logNumHero = true;
         UIController::isShowNextRankInfo = false;
-        UIController::treasureBoxStarter = nullptr;
         SkillParticleController::isSkullParticleStarted = false;
+        BattleFieldController::resetStatics();
+        FullEnergy::resetStatics();
+        TreasureBox::resetStatics();
+        HeroKnight::resetStatics();
+        HeroFighter::resetStatics();
+        Calculator::resetStatics();
+        EquipmentManager::forgetRun();
+        DataController::forgetRun();
     }
 
-    // Loads the stage; the demo driver stays off unless asked for, so only the test drives it.
-    Scene& load(bool withDemo = false, bool firstFrame = true) {
+    // Loads the stage, and runs its first frame unless told not to.
+    Scene& load(bool firstFrame = true) {
         scene_ = &SceneManager::loadScene("battle");
-        if (!withDemo)
-            if (auto* demo = scene_->findObjectOfType<StageDemoDriver>()) demo->setEnabled(false);
         if (firstFrame) step();
         return *scene_;
     }
@@ -62,6 +75,28 @@ protected:
         for (int i = 0; i < frames; ++i) FrameLoop::step(kDelta);
     }
     void seconds(float s) { step(static_cast<int>(s * kFramesPerSecond + 0.5f)); }
+    // Steps until the condition holds or the frame budget is spent; tells whether it held.
+    template <class Condition> bool runUntil(Condition done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) step();
+        return done();
+    }
+
+    // A player who has chosen a job and holds `unspentPoints` skill points, as the hero choice
+    // leaves one.
+    static void savePlayer(HeroJob job, std::int32_t unspentPoints = 60) {
+        DataController::setSaveNowHeroJob(job);
+        DataController::setPointNumData(SKILLPOINT::totalUnUsedSkillPoint, unspentPoints);
+    }
+
+    // A finger on the screen, in screen pixels (the headless screen is the 1920x1080 reference).
+    static void pointerDown(Vec2 at) { Input::queuePointer({PointerEvent::Kind::Down, at, 0}); }
+    static void pointerUp(Vec2 at) { Input::queuePointer({PointerEvent::Kind::Up, at, 0}); }
+    void tap(Vec2 at) {
+        pointerDown(at);
+        step();
+        pointerUp(at);
+        step();
+    }
 
     GameObject& object(const std::string& path) const {
         GameObject* o = scene_->find(path);

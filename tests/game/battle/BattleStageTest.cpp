@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(Stage, EveryPictureAndSoundItNamesIsAResource) {
-    load(false, false);
+    load(false);
     std::set<std::string> names;
     auto add = [&](const std::string& n) {
         if (!n.empty()) names.insert(n);
@@ -69,46 +69,6 @@ TEST_F(Stage, HoldsThePlacesOfTheBattlesControls) {
                   {"hud/finisherBar", false},            {"hud/chest", false},
                   {"world/dragon", false},               {"hud/winText", false}};
     for (const auto& p : places) EXPECT_EQ(shown(p.path), p.shown) << p.path;
-}
-
-TEST_F(Stage, TheDemoDriverFightsAndBringsOnTheNextBossWithItsMusicAndBackground) {
-    load(true);
-    EXPECT_TRUE(shown("world/heroes/Knight_Hero01"));
-    EXPECT_TRUE(shown("world/bosses/BOSS01"));
-    EXPECT_EQ(at<AudioSource>("audio/bossMusic").clipName(), "music/boss01");
-
-    seconds(4.f);
-    EXPECT_GT(linesWritten("heroLog"), 3);
-    EXPECT_GT(linesWritten("bossLog"), 3);
-    EXPECT_LT(at<Image>("hud/boss/lifeBar/fill").fillAmount, 1.f);
-    EXPECT_GT(at<Image>("hud/hero/energyBar/fill").fillAmount, 0.f);
-
-    int frames = 0;
-    while (at<Text>("hud/rankAndTime/rank").text != "RANK 02" && frames++ < 90 * kFramesPerSecond) step();
-    ASSERT_EQ(at<Text>("hud/rankAndTime/rank").text, "RANK 02");
-    EXPECT_FALSE(shown("world/bosses/BOSS01"));
-    EXPECT_TRUE(shown("world/bosses/BOSS02"));
-    EXPECT_TRUE(shown("world/scenery/fire"));
-    EXPECT_FALSE(shown("world/scenery/city"));
-    EXPECT_EQ(at<AudioSource>("audio/bossMusic").clipName(), "music/boss02");
-    EXPECT_EQ(at<Image>("hud/boss/portrait/picture").sprite, "portrait/BOSS_02");
-    EXPECT_EQ(at<Image>("hud/boss/lifeBar/fill").fillAmount, 1.f);
-    EXPECT_FALSE(shown("hud/mainInfo"));
-}
-
-TEST_F(Stage, TheRestartButtonPlaysTheStageAgain) {
-    load(true);
-    seconds(3.f);
-    UIController::showReStart();
-    Scene* before = scene_;
-    at<Button>("hud/mainInfo/reStartBtn").click();
-    step(5);
-    Scene* after = SceneManager::activeScene();
-    ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
-    scene_ = after;
-    EXPECT_FALSE(shown("hud/mainInfo"));
-    EXPECT_EQ(at<Text>("hud/rankAndTime/time").text, "00:00:00");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(Sceneries, TheCityShowsFirstAndEachSwitchShowsOnlyItsOwn) {
-    load(false, false);
+    load(false);
     object("world/scenery/ice").setActive(true);
     object("world/scenery/city").setActive(false);
     step();

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BattleStageFixture.h"
+#include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
 #include "game/combat/RoleAttribute.h"
 
@@ -20,7 +21,7 @@ protected:
 };
 
 TEST_F(Hud, FirstFrameHidesThePanelAndItsButtonAndEmptiesItsText) {
-    load(false, false);
+    load(false);
     object("hud/mainInfo").setActive(true);
     object("hud/mainInfo/reStartBtn").setActive(true);
     at<Text>("hud/mainInfo/text").text = "from the scene";
@@ -112,13 +113,20 @@ TEST_F(Hud, RestartPanelShowsWithItsButtonAndMessage) {
 
 TEST_F(Hud, NextRankStepStartsTheFallenBossesBoxAndRaisesTheFlag) {
     load();
-    std::vector<int> boxes;
-    UIController::treasureBoxStarter = [&](int box) { boxes.push_back(box); };
     UIController::showNextRankInfo(4);
-    EXPECT_EQ(boxes, std::vector<int>{4});
+    EXPECT_TRUE(shown("hud/chest"));
+    EXPECT_EQ(TreasureBox::me->nowBossTreasure, BossTreasure::box5);
     EXPECT_TRUE(UIController::isShowNextRankInfo);
     seconds(5.f);
     EXPECT_TRUE(UIController::isShowNextRankInfo) << "only the box lowers it";
+}
+
+TEST_F(Hud, WithoutATreasureBoxTheNextRankStepDoesNotPauseTheFight) {
+    SceneManager::loadSceneFromText("bare", R"({"format": 1, "scene": "bare",
+        "objects": [{"name": "hud", "components": {"UIController": {}}}]})");
+    step();
+    UIController::showNextRankInfo(0);
+    EXPECT_FALSE(UIController::isShowNextRankInfo);
 }
 
 TEST_F(Hud, CountdownFormCountsOncePerSecondAndClosesAtZero) {

@@ -110,7 +110,7 @@ TEST_F(BattleLog, PlayerLogPushesPreformattedLinesAndIgnoresUnknownColumns) {
 }
 
 TEST_F(BattleLog, FirstFrameEmptiesTheLinesAndANewBattleContinuesTheArrows) {
-    load(false, false);
+    load(false);
     at<Text>("hud/heroLog/L3").text = "left from the scene data";
     step();
     EXPECT_EQ(columnLines("heroLog"), std::vector<std::string>(6));
@@ -123,7 +123,7 @@ TEST_F(BattleLog, FirstFrameEmptiesTheLinesAndANewBattleContinuesTheArrows) {
 }
 
 TEST_F(BattleLog, LinesBeforeTheLogHasStartedAreDroppedSafely) {
-    load(false, false);
+    load(false);
     LogControl::setBattleLogString("too early", PURPOSE::ATK, LOGType::boss);
     step();
     EXPECT_EQ(columnLines("bossLog"), std::vector<std::string>(6));

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(Particles, FirstFrameStopsTheHeroEffectsMagicsAndAurasOnly) {
-    load(false, false);
+    load(false);
     std::vector<ParticleSystem*> all;
     object("world/effects/heroEffects").getComponentsInChildren(all);
     object("world/effects/bossEffects").getComponentsInChildren(all);
