@@ -191,7 +191,8 @@ void BOSS11::skill_o2() {
 void BOSS11::skill_o3() {
     playMagic(3);
     logSkill("fiat is everything!!");
-    if (healShare(attr, 0.05f)) attr.lifeGenerationRate = std::min(kMaxLifeGenerationRate, attr.lifeGenerationRate + 1.f);
+    if (!healShare(attr, 0.05f)) return;
+    attr.lifeGenerationRate = std::min(kMaxLifeGenerationRate, attr.lifeGenerationRate + 1.f);
 }
 
 void BOSS11::skill_o4() {
