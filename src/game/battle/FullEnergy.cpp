@@ -105,6 +105,7 @@ void FullEnergy::keepMoveBar() {
 
 void FullEnergyFinisher::energyBtn(const FinisherFight& fight, bool& isFullEnergyStatus, VsTimer& energyFullCD,
                                    const FinalAction& energyFullFinalAction) {
+    // The dragon ally's cool-down joins these conditions when the dragon comes to the battle.
     if (!fight.enemy || fight.enemy->isDeath() || UIController::isShowNextRankInfo) return;
     energyAction(fight, isFullEnergyStatus, energyFullCD, energyFullFinalAction);
 }
