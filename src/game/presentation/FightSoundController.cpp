@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
 
 namespace orvo {
@@ -48,7 +48,7 @@ void FightSoundController::onDestroy() {
 }
 
 void FightSoundController::update() {
-    if (!isNeedToPlayAtkKnuckSound) return;
+    if (!isNeedToPlayAtkKnuckSound || Time::frameCount() == swingFrame_) return;
     isNeedToPlayAtkKnuckSound = false;
     // Dropped, not queued, while the previous impact still sounds.
     if (atkKnuckSound && !atkKnuckSound->isPlaying()) playAtkKnuckSound();
@@ -63,6 +63,8 @@ void FightSoundController::randomPlaySound(AudioSource* player, const std::vecto
 void FightSoundController::playAtkSound() {
     if (!me) return;
     me->randomPlaySound(me->atkSwingSound, me->attackSounds);
+    // Further swings before the impact sounds share it, due after the first one's frame.
+    if (!me->isNeedToPlayAtkKnuckSound) me->swingFrame_ = Time::frameCount();
     me->isNeedToPlayAtkKnuckSound = true;
 }
 

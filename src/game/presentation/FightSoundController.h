@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ protected:
     void awake() override;
     void update() override;
     void onDestroy() override;
+
+private:
+    // The frame of the swing whose impact is due. Button handlers run before the frame's updates,
+    // so without it a swing from a button would be followed by its impact in the same frame.
+    std::int64_t swingFrame_ = 0;
 };
 
 } // namespace orvo

@@ -2,14 +2,12 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Time.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/presentation/LogControl.h"
 
 namespace orvo {
 
 namespace {
-using P = ParticleControler;
 
 void play(ParticleSystem* p) {
     if (p) p->play();
@@ -47,13 +45,13 @@ std::array<ParticleControler::Magic, 4> ParticleControler::magics() {
 }
 
 std::array<ParticleControler::Aura, 7> ParticleControler::auras() {
-    return {{{bossEnergyMax01, &isPlayMaxE01},
-             {bossEnergyMax02, &isPlayMaxE02},
-             {bossEnergyMax03, &isPlayMaxE03},
-             {bossEnergyMax04, &isPlayMaxE04},
-             {bossEnergyMax05, &isPlayMaxE05},
-             {bossEnergyMax06, &isPlayMaxE06},
-             {bossEnergyMax07, &isPlayMaxE07}}};
+    return {{{bossEnergyMax01, &isPlayMaxE01, &auraHolders_[0]},
+             {bossEnergyMax02, &isPlayMaxE02, &auraHolders_[1]},
+             {bossEnergyMax03, &isPlayMaxE03, &auraHolders_[2]},
+             {bossEnergyMax04, &isPlayMaxE04, &auraHolders_[3]},
+             {bossEnergyMax05, &isPlayMaxE05, &auraHolders_[4]},
+             {bossEnergyMax06, &isPlayMaxE06, &auraHolders_[5]},
+             {bossEnergyMax07, &isPlayMaxE07, &auraHolders_[6]}}};
 }
 
 void ParticleControler::start() {
@@ -93,16 +91,24 @@ void ParticleControler::playMagic(int index) {
     *m.running = true;
 }
 
-void ParticleControler::holdAura(int index) {
+void ParticleControler::holdAura(int index, const Component& owner) {
     const Aura a = auras()[static_cast<std::size_t>(index)];
     *a.held = true;
+    *a.holder = &owner;
     play(a.effect);
 }
 
-void ParticleControler::releaseAura(int index) {
+void ParticleControler::releaseAura(int index, const Component& owner) {
     const Aura a = auras()[static_cast<std::size_t>(index)];
+    if (*a.holder != &owner) return;
     *a.held = false;
+    *a.holder = nullptr;
     stop(a.effect);
+}
+
+const Component* ParticleControler::auraHolder(int effectNumber) const {
+    if (effectNumber < 1 || effectNumber > static_cast<int>(auraHolders_.size())) return nullptr;
+    return auraHolders_[static_cast<std::size_t>(effectNumber - 1)];
 }
 
 } // namespace orvo

@@ -10,6 +10,9 @@ class ParticleSystem;
 // The standard effects of a fighter side: attack, heal and energy effects, the four boss
 // magics that run for one second, and the seven boss full-energy auras that keep restarting
 // while held on. Each fighter holds a reference to the one that plays its effects.
+//
+// Several bosses share an aura, and a dead boss keeps asking to stop its own every frame, so an
+// aura remembers the boss that holds it and only that boss can release it.
 class ParticleControler : public Component {
 public:
     ParticleSystem* heroAddLife = nullptr;
@@ -58,22 +61,24 @@ public:
     void playBOSSMagic02() { playMagic(1); }
     void playBOSSMagic03() { playMagic(2); }
     void playBOSSMagic04() { playMagic(3); }
-    void playBossMaxEnergyParticle01Update() { holdAura(0); }
-    void playBossMaxEnergyParticle02Update() { holdAura(1); }
-    void playBossMaxEnergyParticle03Update() { holdAura(2); }
-    void playBossMaxEnergyParticle04Update() { holdAura(3); }
-    void playBossMaxEnergyParticle05Update() { holdAura(4); }
-    void playBossMaxEnergyParticle06Update() { holdAura(5); }
-    void playBossMaxEnergyParticle07Update() { holdAura(6); }
-    void stopBossMaxEnergyParticle01Update() { releaseAura(0); }
-    void stopBossMaxEnergyParticle02Update() { releaseAura(1); }
-    void stopBossMaxEnergyParticle03Update() { releaseAura(2); }
-    void stopBossMaxEnergyParticle04Update() { releaseAura(3); }
-    void stopBossMaxEnergyParticle05Update() { releaseAura(4); }
-    void stopBossMaxEnergyParticle06Update() { releaseAura(5); }
-    void stopBossMaxEnergyParticle07Update() { releaseAura(6); }
+    void playBossMaxEnergyParticle01Update(const Component& owner) { holdAura(0, owner); }
+    void playBossMaxEnergyParticle02Update(const Component& owner) { holdAura(1, owner); }
+    void playBossMaxEnergyParticle03Update(const Component& owner) { holdAura(2, owner); }
+    void playBossMaxEnergyParticle04Update(const Component& owner) { holdAura(3, owner); }
+    void playBossMaxEnergyParticle05Update(const Component& owner) { holdAura(4, owner); }
+    void playBossMaxEnergyParticle06Update(const Component& owner) { holdAura(5, owner); }
+    void playBossMaxEnergyParticle07Update(const Component& owner) { holdAura(6, owner); }
+    void stopBossMaxEnergyParticle01Update(const Component& owner) { releaseAura(0, owner); }
+    void stopBossMaxEnergyParticle02Update(const Component& owner) { releaseAura(1, owner); }
+    void stopBossMaxEnergyParticle03Update(const Component& owner) { releaseAura(2, owner); }
+    void stopBossMaxEnergyParticle04Update(const Component& owner) { releaseAura(3, owner); }
+    void stopBossMaxEnergyParticle05Update(const Component& owner) { releaseAura(4, owner); }
+    void stopBossMaxEnergyParticle06Update(const Component& owner) { releaseAura(5, owner); }
+    void stopBossMaxEnergyParticle07Update(const Component& owner) { releaseAura(6, owner); }
     void playBossIncreaseEnergy();
     void playBossIncreaseLife();
+    // The boss holding aura 1 … 7 on; null while it is released or for another number.
+    const Component* auraHolder(int effectNumber) const;
 
 protected:
     void start() override;
@@ -88,12 +93,16 @@ private:
     struct Aura {
         ParticleSystem* effect;
         bool* held;
+        const Component** holder;
     };
     std::array<Magic, 4> magics();
     std::array<Aura, 7> auras();
     void playMagic(int index);
-    void holdAura(int index);
-    void releaseAura(int index);
+    void holdAura(int index, const Component& owner);
+    void releaseAura(int index, const Component& owner);
+
+    // Compared, never followed: the boss that last held each aura on.
+    std::array<const Component*, 7> auraHolders_{};
 };
 
 } // namespace orvo

@@ -19,7 +19,7 @@ void registerPresentationComponents() {
         .method("cleanBossLog", &LogControl::cleanBossLog);
     defineComponent<FightWordController>("FightWordController")
         .order(-100)
-        .method("playWordAnim", &FightWordController::playWordAnim)
+        .method("playWordAnim", static_cast<void (*)(WordAnim)>(&FightWordController::playWordAnim))
         .method("playHpUpWord", &FightWordController::playHpUpWord)
         .method("playBossDownHpWord", &FightWordController::playBossDownHpWord);
     using Sound = FightSoundController;

@@ -5,6 +5,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTestScene.h"
 #include "game/battle/BattleStageFixture.h"
 #include "game/presentation/FightSoundController.h"
 
@@ -25,6 +28,25 @@ TEST_F(FightSounds, TwoSwingsInOneFrameGiveTwoSwingSoundsAndOneImpactNextFrame) 
 
     step();
     EXPECT_EQ(source("atkKnuck").oneShotsPlaying(), 1);
+}
+
+// Button handlers run before the frame's updates, so the impact must wait for the next frame.
+TEST_F(FightSounds, ASwingFromAButtonIsHeardAloneAndItsImpactStartsOnTheNextFrame) {
+    load();
+    GameObject& pad = orvo::test::UiScene::box(object("hud"), "swingPad", 0.f, 0.f, 1920.f, 1080.f);
+    pad.addComponent<Image>();
+    pad.addComponent<Button>().onClick.addListener([] { FightSoundController::playAtkSound(); });
+    Input::setScreenSize({1920.f, 1080.f});
+    Input::queuePointer({PointerEvent::Kind::Down, {960.f, 540.f}, 0});
+    Input::queuePointer({PointerEvent::Kind::Up, {960.f, 540.f}, 0});
+    step();
+    ASSERT_EQ(source("atkSwing").oneShotsPlaying(), 1) << "the press reached the button";
+    EXPECT_FALSE(source("atkKnuck").isPlaying());
+    EXPECT_TRUE(FightSoundController::me->isNeedToPlayAtkKnuckSound);
+
+    step();
+    EXPECT_EQ(source("atkKnuck").oneShotsPlaying(), 1);
+    EXPECT_FALSE(FightSoundController::me->isNeedToPlayAtkKnuckSound);
 }
 
 TEST_F(FightSounds, AnImpactDueWhileTheLastStillSoundsIsDroppedNotQueued) {

@@ -11,8 +11,42 @@
 namespace orvo::testing {
 namespace {
 
+using P = ParticleControler;
+using AuraCall = void (P::*)(const Component&);
+constexpr AuraCall kPlayAura[] = {
+    &P::playBossMaxEnergyParticle01Update, &P::playBossMaxEnergyParticle02Update, &P::playBossMaxEnergyParticle03Update,
+    &P::playBossMaxEnergyParticle04Update, &P::playBossMaxEnergyParticle05Update, &P::playBossMaxEnergyParticle06Update,
+    &P::playBossMaxEnergyParticle07Update};
+constexpr AuraCall kStopAura[] = {
+    &P::stopBossMaxEnergyParticle01Update, &P::stopBossMaxEnergyParticle02Update, &P::stopBossMaxEnergyParticle03Update,
+    &P::stopBossMaxEnergyParticle04Update, &P::stopBossMaxEnergyParticle05Update, &P::stopBossMaxEnergyParticle06Update,
+    &P::stopBossMaxEnergyParticle07Update};
+
+// Asks for its aura as a boss does: on when it reaches full energy, and once dead, to stop it on
+// every frame.
+class Boss : public Component {
+public:
+    ParticleControler* effects = nullptr;
+    int aura = 1;
+    bool dead = false;
+
+    void reachFullEnergy() { (effects->*kPlayAura[aura - 1])(*this); }
+
+protected:
+    void update() override {
+        if (dead) (effects->*kStopAura[aura - 1])(*this);
+    }
+};
+
 class Particles : public BattleStage {
 protected:
+    Boss& addBoss(const std::string& name, int aura) {
+        GameObject& o = scene_->createObject(name, &object("world"));
+        Boss& b = o.addComponent<Boss>();
+        b.effects = &boss();
+        b.aura = aura;
+        return b;
+    }
     ParticleControler& hero() const { return at<ParticleControler>("world/effects/heroEffects"); }
     ParticleControler& boss() const { return at<ParticleControler>("world/effects/bossEffects"); }
     ParticleSystem& effect(const std::string& path) const { return at<ParticleSystem>("world/effects/" + path); }
@@ -34,7 +68,6 @@ TEST_F(Particles, FirstFrameStopsTheHeroEffectsMagicsAndAurasOnly) {
 }
 
 TEST_F(Particles, EachPlayOperationPlaysItsOwnEffect) {
-    using P = ParticleControler;
     const struct {
         bool bossSide;
         void (P::*play)();
@@ -46,9 +79,6 @@ TEST_F(Particles, EachPlayOperationPlaysItsOwnEffect) {
         {true, &P::playBOSSMagic02, "bossEffects/magic02"},    {true, &P::playBOSSMagic03, "bossEffects/magic03"},
         {true, &P::playBOSSMagic04, "bossEffects/magic04"},    {true, &P::playBossIncreaseEnergy, "bossEffects/increaseEnergy"},
         {true, &P::playBossIncreaseLife, "bossEffects/increaseLife"},
-        {true, &P::playBossMaxEnergyParticle01Update, "bossEffects/energyMax01"},
-        {true, &P::playBossMaxEnergyParticle04Update, "bossEffects/energyMax04"},
-        {true, &P::playBossMaxEnergyParticle07Update, "bossEffects/energyMax07"},
     };
     for (const auto& c : cases) {
         load();
@@ -62,8 +92,9 @@ TEST_F(Particles, EachPlayOperationPlaysItsOwnEffect) {
 
 TEST_F(Particles, AHeldAuraRestartsWheneverItEndsWithOneLogLineEachUntilReleased) {
     load();
+    const Boss& holder = addBoss("BOSS03", 3);
     ParticleSystem& aura = effect("bossEffects/energyMax03");
-    boss().playBossMaxEnergyParticle03Update();
+    boss().playBossMaxEnergyParticle03Update(holder);
     EXPECT_TRUE(boss().isPlayMaxE03);
 
     int restarts = 0;
@@ -83,7 +114,7 @@ TEST_F(Particles, AHeldAuraRestartsWheneverItEndsWithOneLogLineEachUntilReleased
         EXPECT_EQ(bossLine(n), n <= restarts ? arrow + restartLine : "") << "line " << n;
     }
 
-    boss().stopBossMaxEnergyParticle03Update();
+    boss().stopBossMaxEnergyParticle03Update(holder);
     EXPECT_FALSE(boss().isPlayMaxE03);
     EXPECT_FALSE(aura.isEmitting());
     const std::string newest = bossLine(1);
@@ -94,7 +125,6 @@ TEST_F(Particles, AHeldAuraRestartsWheneverItEndsWithOneLogLineEachUntilReleased
 }
 
 TEST_F(Particles, AMagicStopsOneSecondAfterItsFirstCallEvenWhenCalledAgain) {
-    using P = ParticleControler;
     const struct {
         void (P::*play)();
         const char* effect;
@@ -120,6 +150,63 @@ TEST_F(Particles, AMagicStopsOneSecondAfterItsFirstCallEvenWhenCalledAgain) {
         EXPECT_FALSE(magic.isEmitting()) << c.effect;
         EXPECT_FALSE(p.*c.running);
         EXPECT_EQ(p.*c.seconds, 0.f);
+    }
+}
+
+TEST_F(Particles, EachAuraIsHeldByTheBossThatStartedItAndOnlyThatBossReleasesIt) {
+    for (int n = 1; n <= 7; ++n) {
+        load();
+        const Boss& holder = addBoss("holder", n);
+        const Boss& other = addBoss("other", n);
+        const std::string name = "bossEffects/energyMax0" + std::to_string(n);
+        (boss().*kPlayAura[n - 1])(holder);
+        std::vector<ParticleSystem*> all;
+        object("world/effects").getComponentsInChildren(all);
+        for (ParticleSystem* p : all) EXPECT_EQ(p->isEmitting(), p == &effect(name)) << name << " / " << p->gameObject().path();
+        EXPECT_EQ(boss().auraHolder(n), &holder) << name;
+
+        (boss().*kStopAura[n - 1])(other);
+        EXPECT_TRUE(effect(name).isEmitting()) << name;
+        (boss().*kStopAura[n - 1])(holder);
+        EXPECT_FALSE(effect(name).isEmitting()) << name;
+        EXPECT_EQ(boss().auraHolder(n), nullptr) << name;
+    }
+}
+
+TEST_F(Particles, ADeadBossAskingEveryFrameToStopItsAuraLeavesTheLiveBossThatSharesItAlone) {
+    const struct {
+        const char* dead;
+        const char* live;
+        int aura;
+    } cases[] = {{"BOSS03", "BOSS05", 3}, {"BOSS07", "BOSS08", 7}, {"BOSS08", "BOSS10", 7}};
+    for (const auto& c : cases) {
+        load();
+        ParticleSystem& aura = effect("bossEffects/energyMax0" + std::to_string(c.aura));
+        Boss& fallen = addBoss(c.dead, c.aura);
+        Boss& next = addBoss(c.live, c.aura);
+
+        fallen.reachFullEnergy();
+        fallen.dead = true;
+        step();
+        EXPECT_FALSE(aura.isEmitting()) << c.dead << " stops its own aura when it falls";
+
+        next.reachFullEnergy();
+        int restarts = 0;
+        for (int frame = 0; frame < 6 * kFramesPerSecond; ++frame) {
+            const bool ended = !aura.isPlaying();
+            step();
+            ASSERT_EQ(boss().auraHolder(c.aura), &next) << c.live << "'s aura taken by " << c.dead << " at frame " << frame;
+            if (ended) {
+                ++restarts;
+                EXPECT_TRUE(aura.isEmitting()) << c.live << " at frame " << frame;
+            }
+        }
+        EXPECT_GE(restarts, 2) << c.live << "'s aura kept looping";
+
+        next.dead = true;
+        step();
+        EXPECT_FALSE(aura.isEmitting()) << c.live;
+        EXPECT_EQ(boss().auraHolder(c.aura), nullptr);
     }
 }
 
