@@ -1,6 +1,9 @@
 #include "engine/store/SqliteSettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <system_error>
@@ -77,14 +80,91 @@ void SqliteSettingsStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3
 void SqliteSettingsStore::FinalizeStatement::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    open();
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() = default;
+
+void SqliteSettingsStore::open() {
     createParentFolders();
     openConnection();
     checkContents();
     useWriteAheadLog();
     prepareStatements();
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) == 0) fileId_ = {st.st_dev, st.st_ino};
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() = default;
+void SqliteSettingsStore::close() {
+    selectInt_.reset();
+    selectText_.reset();
+    selectKey_.reset();
+    upsert_.reset();
+    deleteKey_.reset();
+    deleteAll_.reset();
+    db_.reset();
+}
+
+void SqliteSettingsStore::requireOpen(const std::string& action) const {
+    if (!db_) failOn(action, "it was removed and could not be opened again; restart the game");
+}
+
+// A save file removed while the game runs (its folder wiped, a clean-up tool) would take every
+// later write with it: the connection still writes, but into a file no one can open again. It is
+// written back whole first. A different file in its place is left alone and the write refused.
+void SqliteSettingsStore::keepFileInPlace(const std::string& action) {
+    requireOpen(action);
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) == 0) {
+        if (st.st_dev == fileId_.device && st.st_ino == fileId_.inode) return;
+        failOn(action, "another file has taken its place");
+    }
+    writeBack(action);
+}
+
+namespace {
+bool syncToDisk(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+} // namespace
+
+void SqliteSettingsStore::writeBack(const std::string& action) {
+    const std::string lost = "it was removed and cannot be written again";
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec) failOn(action, lost + " (its folder cannot be created: " + ec.message() + ")");
+    // Copied beside it and moved in at once, so no half-written file is ever found under its name.
+    const std::filesystem::path copy = file_.string() + ".restoring";
+    std::filesystem::remove(copy, ec);
+    char* sql = sqlite3_mprintf("VACUUM INTO %Q", copy.c_str());
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    sqlite3_free(sql);
+    if (rc != SQLITE_OK || !syncToDisk(copy, O_RDONLY)) {
+        const std::string why = rc != SQLITE_OK ? reason(db_.get(), rc) : std::string("the copy did not reach the disk");
+        std::filesystem::remove(copy, ec);
+        failOn(action, lost + " (" + why + ")");
+    }
+    std::filesystem::rename(copy, file_, ec);
+    if (ec) {
+        std::filesystem::remove(copy, ec);
+        failOn(action, lost + " (" + ec.message() + ")");
+    }
+    if (file_.has_parent_path()) syncToDisk(file_.parent_path(), O_RDONLY | O_DIRECTORY);
+    // The old connection goes before the new one opens: its write-ahead log may still lie beside
+    // the path, and the new file must not take it for its own. Everything in it is in the copy.
+    close();
+    std::filesystem::remove(file_.string() + "-wal", ec);
+    try {
+        open();
+    } catch (const StoreError&) {
+        close();  // left closed, every later call says so, rather than half open
+        throw;
+    }
+}
 
 void SqliteSettingsStore::createParentFolders() const {
     std::error_code ec;
@@ -198,6 +278,7 @@ void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const std::string& a
 }
 
 std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
+    requireOpen("read " + quotedKey(key) + " from");
     sqlite3_stmt* s = selectInt_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
@@ -208,6 +289,7 @@ std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
 }
 
 void SqliteSettingsStore::writeInt(const std::string& key, std::int32_t value) {
+    keepFileInPlace("save " + quotedKey(key) + " to");
     sqlite3_stmt* s = upsert_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
@@ -217,6 +299,7 @@ void SqliteSettingsStore::writeInt(const std::string& key, std::int32_t value) {
 }
 
 std::string SqliteSettingsStore::getString(const std::string& key) const {
+    requireOpen("read " + quotedKey(key) + " from");
     sqlite3_stmt* s = selectText_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
@@ -229,6 +312,7 @@ std::string SqliteSettingsStore::getString(const std::string& key) const {
 }
 
 void SqliteSettingsStore::writeString(const std::string& key, const std::string& value) {
+    keepFileInPlace("save " + quotedKey(key) + " to");
     sqlite3_stmt* s = upsert_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
@@ -239,6 +323,7 @@ void SqliteSettingsStore::writeString(const std::string& key, const std::string&
 }
 
 bool SqliteSettingsStore::hasKey(const std::string& key) const {
+    requireOpen("read " + quotedKey(key) + " from");
     sqlite3_stmt* s = selectKey_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
@@ -248,6 +333,7 @@ bool SqliteSettingsStore::hasKey(const std::string& key) const {
 }
 
 void SqliteSettingsStore::eraseKey(const std::string& key) {
+    keepFileInPlace("delete " + quotedKey(key) + " from");
     sqlite3_stmt* s = deleteKey_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
@@ -255,6 +341,7 @@ void SqliteSettingsStore::eraseKey(const std::string& key) {
 }
 
 void SqliteSettingsStore::eraseAll() {
+    keepFileInPlace("clear");
     sqlite3_stmt* s = deleteAll_.get();
     ResetOnExit reset{s};
     runWrite(s, "clear");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+    void open();
+    void close();
+    void requireOpen(const std::string& action) const;
+    void keepFileInPlace(const std::string& action);
+    void writeBack(const std::string& action);
     void createParentFolders() const;
     void openConnection();
     void checkContents();
@@ -62,7 +68,13 @@ private:
     [[noreturn]] void failOn(const std::string& action, int code) const;
     [[noreturn]] void failOn(const std::string& action, const std::string& why) const;
 
+    struct FileId {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+
     std::filesystem::path file_;
+    FileId fileId_;  // of the file opened, to notice when it is removed or replaced
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     Statement selectInt_;
     Statement selectText_;

@@ -329,5 +329,55 @@ TEST(SqliteSettingsStore, WritesTheDiskRefusesAreReportedRolledBackAndTheNextOne
     EXPECT_EQ(reopened.getInt("potion01"), 3);
 }
 
+TEST(SqliteSettingsStore, AFileRemovedWhileOpenIsWrittenBackWholeAndAFileInItsPlaceIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> remove;
+        bool saves;
+    };
+    const std::vector<Case> cases = {
+        {"the file and its log removed",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::remove(f.string() + "-wal");
+         },
+         true},
+        {"the file alone removed", [](const fs::path& f) { fs::remove(f); }, true},
+        {"the whole folder removed", [](const fs::path& f) { fs::remove_all(f.parent_path()); }, true},
+        {"another file put in its place",
+         [](const fs::path& f) {
+             fs::remove(f);
+             test::writeBytes(f, "a backup the player put back");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const fs::path file = dir / "saves" / "settings.sqlite";
+        {
+            SqliteSettingsStore store(file);
+            store.setInt("rank", 5);
+            store.setString("inventoryeqs", "[\"Sword_8\"]");
+            c.remove(file);
+            EXPECT_EQ(store.setInt("rank", 6), c.saves) << store.writeFailure();
+            EXPECT_EQ(store.setString("playerName", "Alda"), c.saves);
+            EXPECT_EQ(store.getInt("rank"), c.saves ? 6 : 5);
+            if (!c.saves) {
+                EXPECT_NE(store.writeFailure().find("another file has taken its place"), std::string::npos);
+            }
+        }
+        if (!c.saves) {
+            EXPECT_EQ(test::readBytes(file), "a backup the player put back");
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(file.string() + ".restoring"));
+        SqliteSettingsStore reopened(file);
+        EXPECT_EQ(reopened.getInt("rank"), 6);
+        EXPECT_EQ(reopened.getString("inventoryeqs"), "[\"Sword_8\"]");
+        EXPECT_EQ(reopened.getString("playerName"), "Alda");
+    }
+}
+
 } // namespace
 } // namespace orvo
