@@ -42,7 +42,9 @@ bool SettingsStore::guardedWrite(const std::function<void()>& write) {
         message = e.what();
         reason = e.reason();
     } catch (const std::exception& e) {
-        message = reason = e.what();
+        message = reason = *e.what() ? e.what() : "the store failed for an unknown reason";
+    } catch (...) {
+        message = reason = "the store failed for an unknown reason";
     }
     if (message.empty()) {
         if (lastWriteFailed()) Debug::log("progress is saved again");
