@@ -17,6 +17,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/GameComponents.h"
+#include "game/persistence/DataController.h"
 
 #ifndef ORVO_VERSION
 #define ORVO_VERSION "dev"
@@ -110,6 +111,12 @@ int main(int argc, char** argv) {
     } catch (const StoreError& e) {
         std::fprintf(stderr, "orvo: %s\n", e.what());
         return 1;
+    }
+
+    // Until the hero-choice scene exists, a new player starts as a Knight with the starting points.
+    if (DataController::isFirstTimePlay()) {
+        DataController::initAllData();
+        DataController::setSaveNowHeroJob(HeroJob::Knight);
     }
 
     SceneManager::addSource("content", folderSceneSource(options.contentDir.empty() ? std::string(ORVO_CONTENT_DIR) + "/scenes"
