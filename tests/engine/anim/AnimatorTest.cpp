@@ -52,11 +52,7 @@ const auto regTarget =
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        journal.clear();
-        Time::reset();
-    }
-    void TearDown() override { Time::reset(); }
+    void SetUp() override { journal.clear(); }
 
     AnimatorState& state(const std::string& name, float length, bool loop = false, const std::string& next = "") {
         auto& s = object.addComponent<AnimatorState>();

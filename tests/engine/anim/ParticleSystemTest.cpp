@@ -16,14 +16,12 @@ namespace {
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::reset();
         GameObject& o = scene.createObject("fx");
         fx = &o.addComponent<ParticleSystem>();
         fx->stop();
         fx->clear();
         fx->startLifetime = {0.5f, 0.5f};
     }
-    void TearDown() override { Time::reset(); }
     void frame(float dt = 0.125f) {
         Time::beginFrame(dt);
         scene.tick();

@@ -22,11 +22,7 @@ std::unique_ptr<AudioClip> clipOf(const std::string& name, int frames) {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::reset();
-        source = &scene.createObject("speaker").addComponent<AudioSource>();
-    }
-    void TearDown() override { Time::reset(); }
+    void SetUp() override { source = &scene.createObject("speaker").addComponent<AudioSource>(); }
     void frame(float dt) {
         Time::beginFrame(dt);
         scene.tick();
@@ -171,10 +167,7 @@ protected:
         AudioSourceTest::SetUp();
         AudioDevice::install(std::make_unique<RecordingBackend>(calls));
     }
-    void TearDown() override {
-        AudioDevice::close();
-        AudioSourceTest::TearDown();
-    }
+    void TearDown() override { AudioDevice::close(); }
     std::vector<std::string> calls;
 };
 

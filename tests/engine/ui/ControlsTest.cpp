@@ -22,15 +22,8 @@ namespace {
 
 class Controls : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::reset();
-        Input::setScreenSize({1920.f, 1080.f});
-        Time::reset();
-    }
-    void TearDown() override {
-        SceneManager::unloadAll();
-        Input::reset();
-    }
+    void SetUp() override { Input::setScreenSize({1920.f, 1080.f}); }
+    void TearDown() override { SceneManager::unloadAll(); }
     void activate() { SceneManager::setActiveScene(std::move(ui.owned)); }
     static void frame() { FrameLoop::step(1.f / 60.f); }
     static void tap(Vec2 ref) {

@@ -49,15 +49,9 @@ class EventDispatch : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
-        Input::reset();
-        Input::setScreenSize({1920.f, 1080.f});
-        Time::reset();
-    }
-    void TearDown() override {
-        SceneManager::unloadAll();
-        Input::reset();
         Input::setScreenSize({1920.f, 1080.f});
     }
+    void TearDown() override { SceneManager::unloadAll(); }
     // Makes the scene active and returns it; the builder stays usable for references.
     Scene& activate() { return SceneManager::setActiveScene(std::move(ui.owned)); }
     static void frame() { FrameLoop::step(1.f / 60.f); }

@@ -55,15 +55,8 @@ const char* kHud = R"({
 
 class HudSceneData : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::reset();
-        Input::setScreenSize({1920.f, 1080.f});
-        Time::reset();
-    }
-    void TearDown() override {
-        SceneManager::unloadAll();
-        Input::reset();
-    }
+    void SetUp() override { Input::setScreenSize({1920.f, 1080.f}); }
+    void TearDown() override { SceneManager::unloadAll(); }
 };
 
 TEST_F(HudSceneData, EveryControlTypeIsRegisteredByItsName) {

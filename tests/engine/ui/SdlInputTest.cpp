@@ -12,12 +12,8 @@ namespace {
 
 class SdlInputMapping : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::reset();
-        // A 1280x720-point window drawn at twice the density.
-        input.setSizes({1280.f, 720.f}, {2560.f, 1440.f});
-    }
-    void TearDown() override { Input::reset(); }
+    // A 1280x720-point window drawn at twice the density.
+    void SetUp() override { input.setSizes({1280.f, 720.f}, {2560.f, 1440.f}); }
     static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = type;

@@ -23,16 +23,11 @@ namespace {
 class DuelScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousStore_ = SettingsStore::install(std::make_unique<MemorySettingsStore>());
         SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
-        Time::reset();
-        Application::reset();
     }
     void TearDown() override {
         SceneManager::unloadAll();
         SceneManager::removeSource("content");
-        SettingsStore::install(std::move(previousStore_));
-        DataController::me = nullptr;
         Debug::setSink([](LogLevel, std::string_view) {});
     }
 
@@ -52,7 +47,6 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<SettingsStore> previousStore_;
 };
 
 } // namespace

@@ -22,23 +22,13 @@ namespace orvo::test {
 class LootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousStore_ = SettingsStore::install(std::make_unique<MemorySettingsStore>());
         previousSink_ = Debug::setSink([this](LogLevel level, std::string_view line) {
             if (level != LogLevel::Info) problems.emplace_back(line);
         });
-        forgetRun();
     }
     void TearDown() override {
         scene.reset();
-        forgetRun();
         Debug::setSink(previousSink_);
-        SettingsStore::install(std::move(previousStore_));
-    }
-
-    static void forgetRun() {
-        EquipmentManager::forgetRun();
-        DataController::forgetRun();
-        HeroAttr::instance.reset();
     }
 
     EquipmentManager& addManager() {
@@ -64,7 +54,6 @@ protected:
     std::unique_ptr<Scene> scene = std::make_unique<Scene>("loot");
 
 private:
-    std::unique_ptr<SettingsStore> previousStore_;
     Debug::Sink previousSink_;
     int managers_ = 0;
 };

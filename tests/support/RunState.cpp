@@ -1,0 +1,61 @@
+#include "support/RunState.h"
+
+#include <memory>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/store/MemorySettingsStore.h"
+#include "engine/store/SettingsStore.h"
+#include "game/battle/FullEnergy.h"
+#include "game/battle/TreasureBox.h"
+#include "game/battle/UIController.h"
+#include "game/combat/Calculator.h"
+#include "game/equipment/EquipmentManager.h"
+#include "game/heroes/HeroAttr.h"
+#include "game/heroes/HeroFighter.h"
+#include "game/heroes/HeroKnight.h"
+#include "game/persistence/DataController.h"
+#include "game/presentation/LogControl.h"
+#include "game/presentation/SkillParticleController.h"
+
+namespace orvo::test {
+namespace {
+
+void resetEngine() {
+    SceneManager::unloadAll();
+    Time::reset();
+    Input::reset();
+    Application::reset();
+    AudioListener::reset();
+    Random::seedRun(kTestSeed);
+    SettingsStore::install(std::make_unique<MemorySettingsStore>());
+}
+
+void resetGame() {
+    Calculator::resetStatics();
+    DataController::forgetRun();
+    DataController::addSkillAudioHook = nullptr;
+    EquipmentManager::forgetRun();
+    HeroAttr::instance.reset();
+    LogControl::logNumBOSS = true;
+    LogControl::logNumHero = true;
+    SkillParticleController::isSkullParticleStarted = false;
+    UIController::isShowNextRankInfo = false;
+    HeroKnight::resetStatics();
+    HeroFighter::resetStatics();
+    FullEnergy::resetStatics();
+    TreasureBox::resetStatics();
+}
+
+} // namespace
+
+void resetRunState() {
+    resetEngine();
+    resetGame();
+}
+
+} // namespace orvo::test
