@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,14 +131,20 @@ TEST_F(FightSounds, EachEventSoundPlaysOnItsOwnSource) {
     };
     for (const auto& c : cases) {
         load();
+        // The boss music already plays; only the source of the sound asked for may join it.
+        std::vector<const AudioSource*> before;
+        for (auto& child : object("audio").children())
+            if (child->getComponent<AudioSource>()->isPlaying()) before.push_back(child->getComponent<AudioSource>());
         c.play();
         AudioSource& s = source(c.source);
         EXPECT_EQ(s.oneShotsPlaying(), c.oneShot ? 1 : 0) << c.source;
         EXPECT_EQ(s.isPlayingClip(), !c.oneShot) << c.source;
-        int sounding = 0;
-        for (auto& child : object("audio").children())
-            sounding += child->getComponent<AudioSource>()->isPlaying();
-        EXPECT_EQ(sounding, 1) << c.source;
+        int joined = 0;
+        for (auto& child : object("audio").children()) {
+            const AudioSource* a = child->getComponent<AudioSource>();
+            joined += a->isPlaying() && std::find(before.begin(), before.end(), a) == before.end();
+        }
+        EXPECT_EQ(joined, 1) << c.source;
     }
 }
 

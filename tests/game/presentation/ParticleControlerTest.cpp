@@ -92,6 +92,7 @@ TEST_F(Particles, EachPlayOperationPlaysItsOwnEffect) {
 
 TEST_F(Particles, AHeldAuraRestartsWheneverItEndsWithOneLogLineEachUntilReleased) {
     load();
+    UIController::isShowNextRankInfo = true;  // the boss in the fight holds still, so its column hears only the aura
     const Boss& holder = addBoss("BOSS03", 3);
     ParticleSystem& aura = effect("bossEffects/energyMax03");
     boss().playBossMaxEnergyParticle03Update(holder);
