@@ -110,9 +110,9 @@ void PlayableHero::takeDamage(float damage, float criticalProbability, float add
     const std::int32_t n = wholeNumber(d * reduceDamagePercent);
     logLine("HP -" + std::to_string(n), PURPOSE::TAKEDAMAGE);
     if (miss)
-        FightWordController::playWordAnim(WordAnim::miss);
+        FightWordController::playWordAnim(WordAnim::miss, LOGType::hero);
     else if (critical && static_cast<float>(n) / attr.maxLifeValue > kThumpShare)
-        FightWordController::playWordAnim(WordAnim::thump);
+        FightWordController::playWordAnim(WordAnim::thump, LOGType::hero);
     attr.lifeValue -= n > 1 ? static_cast<float>(n) : 1.f;
     if (attr.lifeValue <= 0.f) {
         fillLifeBar(0.f);
