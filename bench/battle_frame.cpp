@@ -1,12 +1,15 @@
-// One frame of the battle stage, headless: the update alone, and the update with software drawing
-// at 1920x1080. The demo driver keeps the stage busy (blows, words, sounds, effects, bars).
-// Reported per frame: median and 99th percentile, in microseconds.
+// The battle headless: one frame of the real fight with all thirteen fighters in the scene (the
+// update alone, and the update with software drawing at 1920x1080), and a whole battle played by
+// the scripted player of `orvo --headless --script`, as game time per second of real time.
+// Per-frame figures are the median and the 99th percentile, in microseconds.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,16 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameComponents.h"
+#include "game/battle/BattleFieldController.h"
+#include "game/combat/RoleAttribute.h"
+#include "game/combat/RoleTemplate.h"
+#include "game/persistence/DataController.h"
 
 using namespace orvo;
 
@@ -26,16 +34,48 @@ namespace {
 
 constexpr float kDelta = 1.f / 60.f;
 
-Scene& loadStage() {
-    Debug::setSink([](LogLevel, std::string_view) {});
+// A Knight who has spent the most points a player can hold, as the whole-run test plays him.
+void savePlayer() {
     SettingsStore::install(std::make_unique<MemorySettingsStore>());
+    DataController::setSaveNowHeroJob(HeroJob::Knight);
+    DataController::setPointNumData(SKILLPOINT::totalUnUsedSkillPoint, 0);
+    DataController::setPointNumData(SKILLPOINT::skill01Point, 250);
+    DataController::setPointNumData(SKILLPOINT::skill02Point, 70);
+    DataController::setPointNumData(SKILLPOINT::skill04Point, 80);
+    DataController::setPointNumData(SKILLPOINT::skill05Point, 100);
+}
+
+Scene& loadBattle() {
+    Debug::setSink([](LogLevel, std::string_view) {});
+    savePlayer();
     SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
     Random::seedRun(7);
-    Scene& scene = SceneManager::loadScene("battle");
-    // Past the first frames, so what is measured is the fight going on.
-    for (int i = 0; i < 120; ++i) FrameLoop::step(kDelta);
-    return scene;
+    return SceneManager::loadScene("battle");
 }
+
+// The player presses attack, energy and life in turn; both fighters are kept standing, so every
+// frame measured is one of a fight in progress (blows, skills, words, sounds, effects, bars).
+class EndlessFight {
+public:
+    void frame() {
+        BattleFieldController* battle = BattleFieldController::me;
+        if (battle && battle->nowEnemy) {
+            if (frame_ % 8 == 0) battle->atkBtn();
+            if (frame_ % 24 == 4) battle->energyBtn();
+            if (frame_ % 40 == 2) battle->lifeBtn();
+            keepStanding(battle->nowEnemy->getThisRoleAttr());
+            if (RoleTemplate* hero = BattleFieldController::getNowHero()) keepStanding(hero->getThisRoleAttr());
+        }
+        ++frame_;
+        FrameLoop::step(kDelta);
+    }
+
+private:
+    static void keepStanding(RoleAttribute& a) {
+        if (a.lifeValue < 0.5f * a.maxLifeValue) a.lifeValue = a.maxLifeValue;
+    }
+    long frame_ = 0;
+};
 
 void report(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
@@ -57,13 +97,17 @@ template <class Frame> void measure(benchmark::State& state, Frame&& frame) {
 }
 
 void BattleFrameUpdate(benchmark::State& state) {
-    loadStage();
-    measure(state, [] { FrameLoop::step(kDelta); });
+    loadBattle();
+    EndlessFight fight;
+    for (int i = 0; i < 120; ++i) fight.frame();  // past the first frames
+    measure(state, [&] { fight.frame(); });
     SceneManager::unloadAll();
 }
 
 void BattleFrameUpdateAndDraw(benchmark::State& state) {
-    Scene& scene = loadStage();
+    Scene& scene = loadBattle();
+    EndlessFight fight;
+    for (int i = 0; i < 120; ++i) fight.frame();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!software) {
@@ -74,7 +118,7 @@ void BattleFrameUpdateAndDraw(benchmark::State& state) {
         SdlRenderer renderer(software);
         renderer.render(scene);  // pictures and glyphs are cached after the first frame
         measure(state, [&] {
-            FrameLoop::step(kDelta);
+            fight.frame();
             renderer.render(*SceneManager::activeScene());
             SDL_RenderPresent(software);
         });
@@ -84,10 +128,57 @@ void BattleFrameUpdateAndDraw(benchmark::State& state) {
     SceneManager::unloadAll();
 }
 
+std::vector<ScriptedInput> autoplayScript() {
+    std::ifstream in(std::string(ORVO_CONTENT_DIR) + "/../tests/scripts/battle-autoplay.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    return parseInputScript(text.str(), error);
+}
+
+// A whole battle from the first frame to the hero's death or the win, as `orvo --headless
+// --script tests/scripts/battle-autoplay.txt` plays it; the scene load is not counted.
+void WholeBattle(benchmark::State& state) {
+    const std::vector<ScriptedInput> script = autoplayScript();
+    if (script.empty()) {
+        state.SkipWithError("no autoplay script");
+        return;
+    }
+    double gameSeconds = 0.0, realSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadBattle();
+        HeadlessRunner runner(kDelta);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::size_t next = 0;
+        int frame = 0;
+        for (; frame < script.back().frame; ++frame) {
+            for (; next < script.size() && script[next].frame == frame; ++next) {
+                if (script[next].action == "down") runner.pointerDown(script[next].at);
+                else if (script[next].action == "up") runner.pointerUp(script[next].at);
+            }
+            runner.step();
+            const BattleFieldController* battle = BattleFieldController::me;
+            RoleTemplate* hero = BattleFieldController::getNowHero();
+            if (!battle || battle->rank == BattleFieldController::kWon || (hero && hero->isDeath())) break;
+        }
+        realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gameSeconds += frame * static_cast<double>(kDelta);
+        state.counters["frames"] = frame;
+        state.counters["rank"] = BattleFieldController::me ? BattleFieldController::me->rank : 0;
+        state.PauseTiming();
+        SceneManager::unloadAll();
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = realSeconds > 0.0 ? gameSeconds / realSeconds : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BattleFrameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BattleFrameUpdateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(WholeBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
     orvo::registerGameComponents();

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "game/combat/Calculator.h"
 #include "game/combat/VsTimer.h"
-#include "game/GameComponents.h"
 
 namespace {
 
@@ -53,12 +52,3 @@ void BM_ResolveBlow(benchmark::State& state) {
 BENCHMARK(BM_ResolveBlow);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    orvo::registerGameComponents();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/scene/FolderSceneSource.h"
-#include "game/GameComponents.h"
 
 using namespace orvo;
 
@@ -29,12 +28,3 @@ static void DuelFrame(benchmark::State& state) {
     SceneManager::unloadAll();
 }
 BENCHMARK(DuelFrame)->Repetitions(5)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-    orvo::registerGameComponents();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

@@ -20,7 +20,6 @@
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/equipment/EquipmentManager.h"
 #include "game/persistence/DataController.h"
-#include "game/GameComponents.h"
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -108,12 +107,3 @@ void OpenBoxWithGrant(benchmark::State& state) {
 
 BENCHMARK(TotalsAfterPowerSevenSlots)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenBoxWithGrant)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    orvo::registerGameComponents();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/store/SqliteSettingsStore.h"
-#include "game/GameComponents.h"
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -109,12 +108,3 @@ BENCHMARK(SetInt)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetInt)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetString2K)->MinTime(3.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetString2K)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    orvo::registerGameComponents();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
