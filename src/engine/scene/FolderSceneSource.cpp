@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "engine/scene/SceneLoader.h"
 
 namespace orvo {
 
@@ -12,9 +13,12 @@ SceneSource folderSceneSource(const std::string& folder) {
         const std::filesystem::path file = std::filesystem::path(folder) / (sceneName + ".json");
         std::ifstream in(file, std::ios::binary);
         if (!in) return std::nullopt;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        // One byte past the loader's limit is enough for it to refuse the scene by its size; a
+        // device or an endless file is never read whole.
+        std::string text(SceneLoader::kMaxTextBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        return text;
     };
 }
 

@@ -1,11 +1,14 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <new>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/scene/BoundedJson.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -38,6 +41,20 @@ struct Deferred {
     std::function<void()> resolve;
 };
 
+// One object as the scene data gives it: JSON objects from the deepest template up to the instance.
+// Later layers win key by key, components merge per type and field, children add up.
+struct Layers {
+    std::vector<const Json*> list;
+    // The object that carried "list" (one template, many instances); its "list" key is consumed.
+    const Json* listOwner = nullptr;
+
+    const Json* find(const char* key) const {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (auto hit = (*it)->find(key); hit != (*it)->end()) return &*hit;
+        return nullptr;
+    }
+};
+
 class Builder {
 public:
     Builder(std::string sceneName, const Json& doc) : sceneName_(std::move(sceneName)), doc_(doc) {}
@@ -47,21 +64,33 @@ public:
     [[noreturn]] void fail(const std::string& object, const std::string& field, const std::string& problem) const {
         throw SceneLoadError(sceneName_, object, field, problem);
     }
-    Scene& scene() { return *scene_; }
     void defer(Deferred d) { deferred_.push_back(std::move(d)); }
-    GameObject* findPath(const std::string& path) const { return scene_->find(path); }
-    const std::string& sceneName() const { return sceneName_; }
+    GameObject* findPath(const std::string& path) const {
+        auto it = paths_.find(path);
+        return it == paths_.end() ? nullptr : it->second;
+    }
 
 private:
-    Json expandTemplate(const Json& node, const std::string& where) const;
+    void indexTemplates();
+    void addTemplates(Layers& layers, const std::string& where);
+    std::size_t valueCount(const Json& j);
     void buildObjects(const Json& list, GameObject* parent, const std::string& parentPath);
-    void buildObject(const Json& node, GameObject* parent, const std::string& parentPath);
+    void buildChildren(const std::vector<const Json*>& nodes, GameObject* parent, const std::string& parentPath);
+    void charge(std::size_t values, const std::string& where, const std::string& field);
+    void buildObject(const Layers& layers, GameObject* parent, const std::string& parentPath);
+    void checkKeys(const Layers& layers, const std::string& path) const;
+    void buildComponents(GameObject& object, const Layers& layers);
+    std::vector<const Json*> children(const Layers& layers, const std::string& path) const;
     void buildComponent(GameObject& object, const std::string& key, const Json& fields);
 
     std::string sceneName_;
     const Json& doc_;
     std::unique_ptr<Scene> scene_;
     std::vector<Deferred> deferred_;
+    std::unordered_map<std::string, GameObject*> paths_;
+    std::unordered_map<std::string, const Json*> templates_;
+    std::unordered_map<const Json*, std::size_t> templateSizes_;
+    std::size_t templateValuesUsed_ = 0;
 };
 
 // Resolves references once every object exists; copied into deferred work, so it outlives the reader.
@@ -114,8 +143,8 @@ struct Resolver {
             b().fail(path_, field, "method '" + method + "' takes no argument");
         auto call = m->call;
         ev.addBinding({target, method, argument,
-                       [call, chosen, life = chosen->lifeToken()](const Value& v) {
-                           if (!life.expired()) call(*chosen, v);
+                       [call, chosen, method, life = chosen->lifeToken()](const Value& v) {
+                           if (!life.expired()) chosen->runHook(method, [&] { call(*chosen, v); });
                        }});
     }
 
@@ -141,13 +170,12 @@ public:
     void field(std::string_view name, int& v) override {
         if (const Json* j = take(name)) {
             if (!j->is_number_integer()) wrong(name, "a whole number");
-            v = j->get<int>();
+            if (!jsonToInt(*j, v)) wrong(name, "a whole number that fits 32 bits");
         }
     }
     void field(std::string_view name, float& v) override {
         if (const Json* j = take(name)) {
-            if (!j->is_number()) wrong(name, "a number");
-            v = j->get<float>();
+            if (!jsonToFloat(*j, v)) wrong(name, "a number within the range of a float");
         }
     }
     void field(std::string_view name, std::string& v) override {
@@ -176,8 +204,9 @@ public:
             if (!j->is_array()) wrong(name, "a list of whole numbers");
             v.clear();
             for (auto& e : *j) {
-                if (!e.is_number_integer()) wrong(name, "a list of whole numbers");
-                v.push_back(e.get<int>());
+                int n = 0;
+                if (!jsonToInt(e, n)) wrong(name, "a list of whole numbers that fit 32 bits");
+                v.push_back(n);
             }
         }
     }
@@ -201,9 +230,10 @@ public:
         const Json* j = take(name);
         if (!j) return;
         if (j->is_number_integer()) {
-            const int n = j->get<int>();
+            int n = -1;
+            jsonToInt(*j, n);
             if (n < 0 || n >= static_cast<int>(names.size()))
-                b_.fail(path_, std::string(name), "value " + std::to_string(n) + " is out of range");
+                b_.fail(path_, std::string(name), "value " + j->dump() + " is out of range");
             v = n;
             return;
         }
@@ -258,14 +288,15 @@ public:
         if (!j->is_array()) wrong(name, "a list of {target, method, argument}");
         for (const Json& call : *j) {
             if (!call.is_object() || !call.contains("target") || !call.contains("method") ||
-                !call["target"].is_string() || !call["method"].is_string())
+                !call.find("target")->is_string() || !call.find("method")->is_string())
                 wrong(name, "a list of {target, method, argument}");
             for (auto& [k, unused] : call.items())
                 if (k != "target" && k != "method" && k != "argument")
                     b_.fail(path_, std::string(name), "unknown key '" + k + "' in an event binding");
-            Value argument = toValue(name, call.contains("argument") ? call["argument"] : Json());
-            defer(name, [r = resolver(), &ev, f = std::string(name), target = call["target"].get<std::string>(),
-                         method = call["method"].get<std::string>(), argument] {
+            const auto arg = call.find("argument");
+            Value argument = toValue(name, arg != call.end() ? *arg : Json());
+            defer(name, [r = resolver(), &ev, f = std::string(name), target = call.find("target")->get<std::string>(),
+                         method = call.find("method")->get<std::string>(), argument] {
                 r.bind(ev, f, target, method, argument);
             });
         }
@@ -291,8 +322,9 @@ private:
             wrong(name, least == most ? "a list of " + std::to_string(least) + " numbers" : "a list of numbers");
         std::vector<float> out;
         for (auto& e : j) {
-            if (!e.is_number()) wrong(name, "a list of numbers");
-            out.push_back(e.get<float>());
+            float x = 0.f;
+            if (!jsonToFloat(e, x)) wrong(name, "a list of numbers within the range of a float");
+            out.push_back(x);
         }
         return out;
     }
@@ -321,8 +353,10 @@ private:
     Value toValue(std::string_view name, const Json& j) const {
         if (j.is_null()) return {};
         if (j.is_boolean()) return j.get<bool>();
-        if (j.is_number_integer()) return j.get<int>();
-        if (j.is_number()) return j.get<float>();
+        int i = 0;
+        float x = 0.f;
+        if (j.is_number_integer() && jsonToInt(j, i)) return i;
+        if (jsonToFloat(j, x)) return x;
         if (j.is_string()) return j.get<std::string>();
         wrong(name, "an event argument (flag, number or text)");
     }
@@ -332,97 +366,195 @@ private:
     std::set<std::string> used_;
 };
 
-// Instance keys win over the template's; components merge per type; children add up.
-Json merge(const Json& base, const Json& over) {
-    Json out = base;
-    for (auto& [key, value] : over.items()) {
-        if (key == "components" && out.contains(key) && out[key].is_object() && value.is_object()) {
-            for (auto& [type, fields] : value.items()) {
-                if (out[key].contains(type) && out[key][type].is_object() && fields.is_object())
-                    for (auto& [f, v] : fields.items()) out[key][type][f] = v;
-                else
-                    out[key][type] = fields;
-            }
-        } else if (key == "children" && out.contains(key) && out[key].is_array() && value.is_array()) {
-            for (auto& child : value) out[key].push_back(child);
-        } else {
-            out[key] = value;
-        }
-    }
-    return out;
+void Builder::indexTemplates() {
+    const auto it = doc_.find("templates");
+    if (it == doc_.end()) return;
+    if (!it->is_object()) fail("", "templates", "expected {\"name\": {object}}");
+    for (auto& [name, body] : it->items()) templates_[name] = &body;
 }
 
-Json Builder::expandTemplate(const Json& node, const std::string& where) const {
-    if (!node.contains("template")) return node;
-    const Json& nameJson = node["template"];
-    if (!nameJson.is_string()) fail(where, "template", "expected a template name");
-    const std::string name = nameJson.get<std::string>();
-    if (!doc_.contains("templates") || !doc_["templates"].contains(name))
-        fail(where, "template", "unknown template '" + name + "'");
-    Json over = node;
-    over.erase("template");
-    // A template may itself use a template.
-    return merge(expandTemplate(doc_["templates"][name], "template " + name), over);
+std::size_t Builder::valueCount(const Json& j) {
+    if (auto it = templateSizes_.find(&j); it != templateSizes_.end()) return it->second;
+    std::size_t n = 1;
+    if (j.is_structured())
+        for (const Json& e : j) n += valueCount(e);
+    if (j.is_structured()) templateSizes_[&j] = n;
+    return n;
+}
+
+// Puts the templates an object uses below its own layers, the deepest first. The name is read from
+// the topmost layer that gives one; a template's own "template" key names the next one down.
+void Builder::addTemplates(Layers& layers, const std::string& where) {
+    const Json* nameJson = layers.find("template");
+    std::vector<const Json*> chain;
+    std::vector<std::string> names;
+    while (nameJson) {
+        if (!nameJson->is_string()) fail(where, "template", "expected a template name");
+        const std::string name = nameJson->get<std::string>();
+        for (const std::string& seen : names)
+            if (seen == name) {
+                std::string cycle;
+                for (const std::string& n : names) cycle += n + " -> ";
+                fail(where, "template", "template '" + name + "' uses itself: " + cycle + name);
+            }
+        names.push_back(name);
+        if (static_cast<int>(names.size()) > SceneLoader::kMaxTemplateChain)
+            fail(where, "template", "templates nest more than " + std::to_string(SceneLoader::kMaxTemplateChain) +
+                                        " deep at '" + name + "'");
+        const auto it = templates_.find(name);
+        if (it == templates_.end()) fail(where, "template", "unknown template '" + name + "'");
+        const Json& body = *it->second;
+        if (!body.is_object()) fail(where, "template", "template '" + name + "' is not an object");
+        // Templates used inside templates multiply; a bound on what they copy keeps the load linear.
+        charge(valueCount(body), where, "template");
+        chain.push_back(&body);
+        const auto next = body.find("template");
+        nameJson = next == body.end() ? nullptr : &*next;
+    }
+    layers.list.insert(layers.list.begin(), chain.rbegin(), chain.rend());
 }
 
 void Builder::buildObjects(const Json& list, GameObject* parent, const std::string& parentPath) {
     if (!list.is_array()) fail(parentPath, "children", "expected a list of objects");
-    for (const Json& node : list) {
-        if (!node.is_object()) fail(parentPath, "children", "expected an object");
-        if (node.contains("list")) {
-            // One template, many instances: {"template": "slot", "list": [{...}, {...}]}
-            const Json& items = node["list"];
-            if (!items.is_array()) fail(parentPath, "list", "expected a list of objects");
-            Json base = node;
-            base.erase("list");
-            for (const Json& item : items) buildObject(merge(base, item), parent, parentPath);
-        } else {
-            buildObject(node, parent, parentPath);
+    std::vector<const Json*> nodes;
+    for (const Json& node : list) nodes.push_back(&node);
+    buildChildren(nodes, parent, parentPath);
+}
+
+void Builder::buildChildren(const std::vector<const Json*>& nodes, GameObject* parent, const std::string& parentPath) {
+    for (const Json* node : nodes) {
+        if (!node->is_object()) fail(parentPath, "children", "expected an object");
+        const auto items = node->find("list");
+        if (items == node->end()) {
+            buildObject(Layers{{node}}, parent, parentPath);
+            continue;
+        }
+        // One template, many instances: {"template": "slot", "list": [{...}, {...}]}
+        if (!items->is_array()) fail(parentPath, "list", "expected a list of objects");
+        // Each instance copies its owner, which may hold lists of its own: that counts like a template.
+        const std::size_t ownerSize = valueCount(*node) - valueCount(*items);
+        for (const Json& item : *items) {
+            if (!item.is_object()) fail(parentPath, "list", "expected a list of objects");
+            charge(ownerSize, parentPath.empty() ? "<root>" : parentPath, "list");
+            buildObject(Layers{{node, &item}, node}, parent, parentPath);
         }
     }
 }
 
-void Builder::buildObject(const Json& raw, GameObject* parent, const std::string& parentPath) {
+void Builder::charge(std::size_t values, const std::string& where, const std::string& field) {
+    templateValuesUsed_ += values;
+    if (templateValuesUsed_ > SceneLoader::kMaxTemplateValues)
+        fail(where, field, "templates and lists expand to more than " +
+                               std::to_string(SceneLoader::kMaxTemplateValues) +
+                               " values; the scene is too large once expanded");
+}
+
+void Builder::checkKeys(const Layers& layers, const std::string& path) const {
+    static const std::unordered_set<std::string> known = {"name",       "active",   "position", "rotation", "scale",
+                                                          "components", "children", "comment",  "template"};
+    for (const Json* layer : layers.list)
+        for (auto& [key, value] : layer->items())
+            if (!known.count(key) && !(key == "list" && layer == layers.listOwner)) fail(path, key, "unknown object key");
+}
+
+// Children of every layer, the deepest template's first.
+std::vector<const Json*> Builder::children(const Layers& layers, const std::string& path) const {
+    std::vector<const Json*> out;
+    for (const Json* layer : layers.list) {
+        const auto it = layer->find("children");
+        if (it == layer->end()) continue;
+        if (!it->is_array()) fail(path, "children", "expected a list of objects");
+        for (const Json& child : *it) out.push_back(&child);
+    }
+    return out;
+}
+
+void Builder::buildObject(const Layers& given, GameObject* parent, const std::string& parentPath) {
     const std::string provisional = parentPath.empty() ? "<root>" : parentPath;
-    const Json node = expandTemplate(raw, provisional);
-    if (!node.contains("name") || !node["name"].is_string()) fail(provisional, "name", "every object needs a name");
-    const std::string name = node["name"].get<std::string>();
+    Layers layers = given;
+    addTemplates(layers, provisional);
+    const Json* nameJson = layers.find("name");
+    if (!nameJson || !nameJson->is_string()) fail(provisional, "name", "every object needs a name");
+    const std::string name = nameJson->get<std::string>();
     if (name.empty() || name.find('/') != std::string::npos || name.find(':') != std::string::npos)
         fail(provisional, "name", "'" + name + "' is not a valid object name");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (scene_->find(path)) fail(path, "name", "two objects share this path");
+    if (paths_.count(path)) fail(path, "name", "two objects share this path");
+    checkKeys(layers, path);
 
     GameObject& object = scene_->createObject(name, parent);
-    static const std::set<std::string> known = {"name", "active", "position", "rotation", "scale", "components",
-                                                "children", "comment"};
-    for (auto& [key, value] : node.items())
-        if (!known.count(key)) fail(path, key, "unknown object key");
+    paths_[path] = &object;
 
     auto vec3 = [&](const char* key, Vec3 fallback, bool scalarIsUniform) {
-        if (!node.contains(key)) return fallback;
-        const Json& j = node[key];
-        if (j.is_number()) {
-            const float k = j.get<float>();
+        const Json* j = layers.find(key);
+        if (!j) return fallback;
+        float k = 0.f;
+        if (j->is_number()) {
+            if (!jsonToFloat(*j, k)) fail(path, key, "number out of range");
             return scalarIsUniform ? Vec3{k, k, k} : Vec3{0.f, 0.f, k};
         }
-        if (!j.is_array() || j.size() < 2 || j.size() > 3) fail(path, key, "expected [x, y] or [x, y, z]");
-        for (auto& e : j)
-            if (!e.is_number()) fail(path, key, "expected [x, y] or [x, y, z]");
-        return Vec3{j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
+        if (!j->is_array() || j->size() < 2 || j->size() > 3) fail(path, key, "expected [x, y] or [x, y, z]");
+        Vec3 v{0.f, 0.f, fallback.z};
+        float* out[] = {&v.x, &v.y, &v.z};
+        for (std::size_t i = 0; i < j->size(); ++i)
+            if (!jsonToFloat((*j)[i], *out[i])) fail(path, key, "expected [x, y] or [x, y, z] of numbers in range");
+        return v;
     };
     object.localPosition = vec3("position", {}, false);
     object.localRotation = vec3("rotation", {}, false);
     object.localScale = vec3("scale", {1.f, 1.f, 1.f}, true);
-    if (node.contains("active")) {
-        if (!node["active"].is_boolean()) fail(path, "active", "expected true or false");
-        object.setActive(node["active"].get<bool>());
+    if (const Json* active = layers.find("active")) {
+        if (!active->is_boolean()) fail(path, "active", "expected true or false");
+        object.setActive(active->get<bool>());
     }
-    if (node.contains("components")) {
-        const Json& comps = node["components"];
-        if (!comps.is_object()) fail(path, "components", "expected {\"Type\": {fields}}");
-        for (auto& [key, fields] : comps.items()) buildComponent(object, key, fields);
+    buildComponents(object, layers);
+    buildChildren(children(layers, path), &object, path);
+}
+
+// Components in the order their types first appear; a type given by several layers takes its fields
+// from each, the later layer winning per field.
+void Builder::buildComponents(GameObject& object, const Layers& layers) {
+    const std::string path = object.path();
+    struct Entry {
+        std::string key;
+        std::vector<const Json*> parts;
+    };
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;
+    for (const Json* layer : layers.list) {
+        const auto comps = layer->find("components");
+        if (comps == layer->end()) continue;
+        if (!comps->is_object()) fail(path, "components", "expected {\"Type\": {fields}}");
+        for (auto& [key, fields] : comps->items()) {
+            auto [at, added] = index.emplace(key, entries.size());
+            if (added) {
+                if (entries.size() >= SceneLoader::kMaxComponentsPerObject)
+                    fail(path, "components", "more than " + std::to_string(SceneLoader::kMaxComponentsPerObject) +
+                                                 " components on one object");
+                entries.push_back({key, {}});
+            }
+            entries[at->second].parts.push_back(&fields);
+        }
     }
-    if (node.contains("children")) buildObjects(node["children"], &object, path);
+    for (const Entry& e : entries) {
+        const std::string typeName = e.key.substr(0, e.key.find('#'));
+        for (const Json* part : e.parts)
+            if (!part->is_object()) fail(path, typeName, "expected the fields as an object");
+        if (e.parts.size() == 1) {
+            buildComponent(object, e.key, *e.parts.front());
+            continue;
+        }
+        Json merged = Json::object();
+        auto& members = static_cast<Json::object_t::Container&>(*merged.get_ptr<Json::object_t*>());
+        std::unordered_map<std::string, std::size_t> at;
+        for (const Json* part : e.parts)
+            for (auto& [field, value] : part->items()) {
+                auto [hit, added] = at.emplace(field, members.size());
+                if (added) members.emplace_back(field, value);
+                else members[hit->second].second = value;
+            }
+        buildComponent(object, e.key, merged);
+    }
 }
 
 void Builder::buildComponent(GameObject& object, const std::string& key, const Json& fields) {
@@ -430,7 +562,6 @@ void Builder::buildComponent(GameObject& object, const std::string& key, const J
     const std::string typeName = key.substr(0, key.find('#'));
     const ComponentType* type = ComponentRegistry::instance().find(typeName);
     if (!type) fail(object.path(), "", "unknown component type '" + typeName + "'");
-    if (!fields.is_object()) fail(object.path(), typeName, "expected the fields as an object");
     Component& c = object.attach(type->create(), type->name);
     JsonFieldReader reader(*this, object, fields);
     c.describe(reader);
@@ -439,18 +570,18 @@ void Builder::buildComponent(GameObject& object, const std::string& key, const J
 
 std::unique_ptr<Scene> Builder::run() {
     if (!doc_.is_object()) fail("", "", "expected a JSON object at the top");
-    if (doc_.contains("format")) {
-        if (!doc_["format"].is_number_integer() || doc_["format"].get<int>() > kFormatVersion)
+    if (const auto format = doc_.find("format"); format != doc_.end()) {
+        int version = 0;
+        if (!jsonToInt(*format, version) || version > kFormatVersion)
             fail("", "format", "this build reads scene format " + std::to_string(kFormatVersion) + " or older");
     }
     for (auto& [key, value] : doc_.items())
         if (key != "format" && key != "objects" && key != "templates" && key != "comment" && key != "scene")
             fail("", key, "unknown top-level key");
-    if (doc_.contains("templates") && !doc_["templates"].is_object())
-        fail("", "templates", "expected {\"name\": {object}}");
+    indexTemplates();
     scene_ = std::make_unique<Scene>(sceneName_);
     scene_->beginBuilding();
-    if (doc_.contains("objects")) buildObjects(doc_["objects"], nullptr, "");
+    if (const auto objects = doc_.find("objects"); objects != doc_.end()) buildObjects(*objects, nullptr, "");
     for (auto& d : deferred_) d.resolve();
     return std::move(scene_);
 }
@@ -458,13 +589,24 @@ std::unique_ptr<Scene> Builder::run() {
 } // namespace
 
 std::unique_ptr<Scene> SceneLoader::build(const std::string& sceneName, const std::string& jsonText) {
+    if (jsonText.size() > kMaxTextBytes)
+        throw SceneLoadError(sceneName, "", "",
+                             "the scene text is " + std::to_string(jsonText.size()) + " bytes; at most " +
+                                 std::to_string(kMaxTextBytes) + " are read");
     Json doc;
+    std::string error;
+    if (!parseBoundedJson(jsonText, kMaxNesting, doc, error))
+        throw SceneLoadError(sceneName, "", "", "not valid JSON " + error);
+    // Only SceneLoadError leaves: the game reports a failed load and carries on.
     try {
-        doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        throw SceneLoadError(sceneName, "", "", std::string("not valid JSON: ") + e.what());
+        return Builder(sceneName, doc).run();
+    } catch (const SceneLoadError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw SceneLoadError(sceneName, "", "", "not enough memory to build the scene");
+    } catch (const std::exception& e) {
+        throw SceneLoadError(sceneName, "", "", std::string("cannot be built: ") + e.what());
     }
-    return Builder(sceneName, doc).run();
 }
 
 } // namespace orvo

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,21 @@ public:
 // Builds a scene from its JSON text: objects, children, components with their fields,
 // references to objects and components, event bindings and templates.
 // The returned scene is built but not woken: call Scene::finishBuilding() to wake it.
+//
+// Scene text may come from outside the game, so everything is bounded before it is used: the text's
+// size, its nesting, numbers, template chains and how much the templates may expand. Every problem is
+// a SceneLoadError; nothing else leaves build().
 class SceneLoader {
 public:
+    static constexpr std::size_t kMaxTextBytes = 8u << 20;
+    // Levels of JSON nesting ('[' and '{'); an object's children take two.
+    static constexpr int kMaxNesting = 64;
+    // Templates that use templates.
+    static constexpr int kMaxTemplateChain = 16;
+    // JSON values copied out of templates into objects, over the whole scene.
+    static constexpr std::size_t kMaxTemplateValues = 2u << 20;
+    static constexpr std::size_t kMaxComponentsPerObject = 64;
+
     static std::unique_ptr<Scene> build(const std::string& sceneName, const std::string& jsonText);
 };
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace orvo;
@@ -228,6 +232,146 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"duplicate path", R"({"objects": [{"name": "a"}, {"name": "a"}]})", "a", "name", "share"},
         BadScene{"unknown object key", R"({"objects": [{"name": "a", "positon": [1, 2]}]})", "a", "positon",
                  "unknown object key"}));
+
+namespace {
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Objects nested `depth` deep through their children.
+std::string deepChildren(int depth) {
+    return R"({"objects": [)" + repeat(R"({"name": "a", "children": [)", depth) + repeat("]}", depth) + "]}";
+}
+
+// Ten templates, each holding ten instances of the one below: 10^10 objects from a few hundred bytes.
+std::string templateBomb() {
+    std::string templates = R"("t0": {"name": "leaf"})";
+    for (int i = 1; i < 10; ++i) {
+        std::string kids;
+        for (int k = 0; k < 10; ++k)
+            kids += std::string(k ? ", " : "") + R"({"template": "t)" + std::to_string(i - 1) + R"(", "name": "n)" +
+                    std::to_string(k) + "\"}";
+        templates += ", \"t" + std::to_string(i) + R"(": {"children": [)" + kids + "]}";
+    }
+    return R"({"templates": {)" + templates + R"(}, "objects": [{"template": "t9", "name": "top"}]})";
+}
+
+// A list whose owner holds a list, ten levels down: each level multiplies the objects by ten.
+std::string listBomb() {
+    std::string node = R"({"name": "x"})";
+    for (int i = 0; i < 10; ++i) {
+        std::string items;
+        for (int k = 0; k < 10; ++k) items += std::string(k ? ", " : "") + R"({"name": "i)" + std::to_string(k) + "\"}";
+        node = R"({"children": [)" + node + R"(], "list": [)" + items + "]}";
+    }
+    return R"({"objects": [)" + node + "]}";
+}
+
+std::string templateChain(int length) {
+    std::string templates = R"("t0": {})";
+    for (int i = 1; i < length; ++i)
+        templates += ", \"t" + std::to_string(i) + R"(": {"template": "t)" + std::to_string(i - 1) + "\"}";
+    return R"({"templates": {)" + templates + R"(}, "objects": [{"template": "t)" + std::to_string(length - 1) +
+           R"(", "name": "a"}]})";
+}
+
+std::string manyComponents(int count) {
+    std::string comps;
+    for (int i = 0; i < count; ++i) comps += std::string(i ? ", " : "") + "\"LoaderOther#" + std::to_string(i) + "\": {}";
+    return R"({"objects": [{"name": "a", "components": {)" + comps + "}}]}";
+}
+
+struct HostileScene {
+    std::string what;
+    std::string json;
+    std::string object;
+    std::string field;
+    std::string problemContains;
+};
+
+class SceneLoaderHostileInput : public ::testing::TestWithParam<HostileScene> {};
+
+} // namespace
+
+// Scenes arrive from outside the game: each of these must end in a SceneLoadError, nothing else.
+TEST_P(SceneLoaderHostileInput, IsRefusedWithALoadError) {
+    const HostileScene& bad = GetParam();
+    try {
+        SceneLoader::build("fixture", bad.json);
+        FAIL() << bad.what << ": loaded without error";
+    } catch (const SceneLoadError& e) {
+        EXPECT_EQ(e.scene, "fixture");
+        EXPECT_EQ(e.object, bad.object) << e.what();
+        EXPECT_EQ(e.field, bad.field) << e.what();
+        EXPECT_NE(e.problem.find(bad.problemContains), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneLoaderHostileInput,
+    ::testing::Values(
+        HostileScene{"number_beyond_double", R"({"objects": [{"name": "a", "position": [1e309, 0]}]})", "", "",
+                     "at byte 45: number overflow parsing '1e309'"},
+        HostileScene{"float_field_beyond_float",
+                     R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"speed": 1e39}}}]})", "a",
+                     "speed", "range of a float"},
+        HostileScene{"position_beyond_float", R"({"objects": [{"name": "a", "position": [1, -1e39]}]})", "a",
+                     "position", "in range"},
+        HostileScene{"int_field_beyond_int",
+                     R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"count": 3000000000}}}]})", "a",
+                     "count", "fits 32 bits"},
+        HostileScene{"enum_beyond_int",
+                     R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"mood": 18446744073709551615}}}]})",
+                     "a", "mood", "out of range"},
+        HostileScene{"template_naming_itself", R"({"templates": {"t": {"template": "t"}}, "objects": [{"template": "t", "name": "a"}]})",
+                     "<root>", "template", "template 't' uses itself: t -> t"},
+        HostileScene{"template_cycle",
+                     R"({"templates": {"a": {"template": "b"}, "b": {"template": "a"}}, "objects": [{"name": "top", "children": [{"template": "a", "name": "x"}]}]})",
+                     "top", "template", "uses itself: a -> b -> a"},
+        HostileScene{"template_not_an_object", R"({"templates": {"t": 5}, "objects": [{"template": "t", "name": "a"}]})",
+                     "<root>", "template", "template 't' is not an object"},
+        HostileScene{"template_chain_too_long", templateChain(40), "<root>", "template", "nest more than 16"},
+        HostileScene{"template_bomb", templateBomb(), "top/n0/n0/n0/n3/n7/n7/n4/n5", "template", "too large once expanded"},
+        HostileScene{"list_bomb", listBomb(), "i0/i0/i0/i0/i2/i8/i7/i8", "list", "too large once expanded"},
+        HostileScene{"list_item_not_an_object", R"({"objects": [{"name": "a", "list": [5]}]})", "", "list",
+                     "expected a list of objects"},
+        HostileScene{"children_nested_100000_deep", deepChildren(100000), "", "", "nesting deeper than 64 levels"},
+        HostileScene{"field_value_nested_100000_deep",
+                     R"({"objects": [{"name": "a", "components": {"LoaderEverything": {"weights": )" +
+                         repeat("[", 100000) + repeat("]", 100000) + "}}}]}",
+                     "", "", "at byte 133: nesting deeper than 64"},
+        HostileScene{"object_nested_100000_deep", "{\"comment\": " + repeat(R"({"a": )", 100000) + "1" + repeat("}", 100000) + "}",
+                     "", "", "nesting deeper than 64"},
+        HostileScene{"key_given_twice", R"({"objects": [{"name": "a", "name": "b"}]})", "", "",
+                     "key 'name' appears twice in one object at objects[0].name"},
+        HostileScene{"too_many_components", manyComponents(65), "a", "components", "more than 64 components"},
+        HostileScene{"text_beyond_the_size_limit", std::string(SceneLoader::kMaxTextBytes + 1, ' '), "", "",
+                     "at most 8388608 are read"}),
+    [](const ::testing::TestParamInfo<HostileScene>& c) { return c.param.what; });
+
+TEST(SceneLoader, NestingJustInsideTheLimitLoads) {
+    // 31 levels of children take 62 levels of JSON plus the top object and its list.
+    auto s = build(deepChildren(31));
+    EXPECT_NE(s->find(repeat("a/", 30) + "a"), nullptr);
+    EXPECT_THROW(SceneLoader::build("fixture", deepChildren(32)), SceneLoadError);
+}
+
+TEST(SceneLoader, FolderSourceReadsNoMoreThanTheLoaderTakes) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "orvo-scenes-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    fs::create_symlink("/dev/zero", folder / "endless.json");
+    auto text = folderSceneSource(folder.string())("endless");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), SceneLoader::kMaxTextBytes + 1);
+    EXPECT_THROW(SceneLoader::build("endless", *text), SceneLoadError);
+    fs::remove_all(folder);
+}
 
 TEST(SceneManager, AsyncLoadReportsProgressAndWaitsForActivation) {
     SceneManager::addSource("test", [](const std::string& name) -> std::optional<std::string> {
