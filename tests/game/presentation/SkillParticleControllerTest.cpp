@@ -25,10 +25,12 @@ protected:
             if (p->isEmitting()) out.push_back(p->gameObject().path().substr(base.size()));
         return out;
     }
+    // Names of the sources that sound, in scene order, leaving out the boss music the battle plays.
     std::vector<std::string> sounding() const {
         std::vector<std::string> out;
         for (auto& child : object("audio").children())
-            if (child->getComponent<AudioSource>()->isPlaying()) out.push_back(child->name());
+            if (child->name() != "bossMusic" && child->getComponent<AudioSource>()->isPlaying())
+                out.push_back(child->name());
         return out;
     }
     ParticleSystem& skull() const { return at<ParticleSystem>("world/effects/skill/knight/skullEveryWhere"); }
@@ -79,6 +81,7 @@ TEST_F(SkillEffects, FinisherOutcomesPlayTheirOwnEffect) {
 
 TEST_F(SkillEffects, TheSkullRainStopsThreeSecondsAfterTheFirstCall) {
     load();
+    UIController::isShowNextRankInfo = true;  // no boss blows, so the Knight's own skull rain stays out of it
     S::playKSkill01_skullEveryWhere();
     EXPECT_TRUE(S::isSkullParticleStarted);
     step(3 * kFramesPerSecond / 2);
