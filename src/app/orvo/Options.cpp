@@ -1,5 +1,8 @@
 #include "app/orvo/Options.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,6 +14,7 @@ const char* usage() {
            "  --size WxH                  window size (default 1280x720)\n"
            "  --data-dir DIR              where the save file lives\n"
            "  --content DIR               scene data folder\n"
+           "  --resources DIR             pictures, sounds and videos folder (default: the build's)\n"
            "  --release FILE              release configuration\n"
            "  --scene NAME                first scene (default battle)\n"
            "  --headless                  run without a window\n"
@@ -23,13 +27,18 @@ const char* usage() {
 }
 
 namespace {
-bool toInt(std::string_view text, long& out) {
+// A whole number within [low, high], nothing before or after it.
+bool toInt(std::string_view text, long& out, long low = LONG_MIN, long high = LONG_MAX) {
     if (text.empty()) return false;
     char* end = nullptr;
     const std::string s(text);
+    errno = 0;
     out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return end && *end == '\0' && errno == 0 && out >= low && out <= high;
 }
+
+constexpr long kMaxSide = 16384;
+constexpr float kMaxDelta = 1.f;
 } // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -54,9 +63,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             const auto x = v->find('x');
             long w = 0, h = 0;
-            if (x == std::string::npos || !toInt(v->substr(0, x), w) || !toInt(v->substr(x + 1), h) || w < 64 ||
-                h < 64) {
-                error = "--size expects WxH, e.g. 1280x720";
+            if (x == std::string::npos || !toInt(v->substr(0, x), w, 64, kMaxSide) ||
+                !toInt(v->substr(x + 1), h, 64, kMaxSide)) {
+                error = "--size expects WxH of 64 to " + std::to_string(kMaxSide) + " pixels a side, e.g. 1280x720";
                 return std::nullopt;
             }
             o.width = static_cast<int>(w);
@@ -64,8 +73,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--frames") {
             auto v = value();
             if (!v) return std::nullopt;
-            if (!toInt(*v, n) || n < 0) {
-                error = "--frames expects a whole number";
+            if (!toInt(*v, n, 0, INT_MAX)) {
+                error = "--frames expects a whole number from 0 to " + std::to_string(INT_MAX);
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
@@ -73,16 +82,19 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             auto v = value();
             if (!v) return std::nullopt;
             char* end = nullptr;
-            o.delta = std::strtof(v->c_str(), &end);
-            if (!end || *end != '\0' || o.delta < 0.f || o.delta > 1.f) {
-                error = "--delta expects seconds between 0 and 1";
+            const float d = std::strtof(v->c_str(), &end);
+            // A frame always moves time forward, by at most a second: NaN, infinities, zero and
+            // negative steps would stall or break every timer of the game.
+            if (v->empty() || !end || *end != '\0' || !std::isfinite(d) || !(d > 0.f) || d > kMaxDelta) {
+                error = "--delta expects seconds above 0 and at most 1, not '" + *v + "'";
                 return std::nullopt;
             }
+            o.delta = d;
         } else if (a == "--seed") {
             auto v = value();
             if (!v) return std::nullopt;
-            if (!toInt(*v, n) || n < 0) {
-                error = "--seed expects a whole number";
+            if (!toInt(*v, n, 0, 4294967295L)) {
+                error = "--seed expects a whole number from 0 to 4294967295";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(n);
@@ -98,6 +110,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             auto v = value();
             if (!v) return std::nullopt;
             o.contentDir = *v;
+        } else if (a == "--resources") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.resourceDir = *v;
         } else if (a == "--release") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -14,6 +14,7 @@ struct Options {
     std::string scene = "battle";
     std::string dataDir;
     std::string contentDir;
+    std::string resourceDir;
     std::string releaseFile;
     std::string screenshot;
     std::string script;

@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/platform/sdl/SdlApp.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/DataFolder.h"
@@ -30,17 +31,10 @@ namespace {
 int runHeadless(const app::Options& options) {
     std::vector<ScriptedInput> script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        if (!in) {
-            std::fprintf(stderr, "orvo: cannot read script %s\n", options.script.c_str());
-            return 2;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string error;
-        script = parseInputScript(text.str(), error);
+        script = readInputScript(options.script, error);
         if (!error.empty()) {
-            std::fprintf(stderr, "orvo: %s: %s\n", options.script.c_str(), error.c_str());
+            std::fprintf(stderr, "orvo: script %s\n", error.c_str());
             return 2;
         }
     }
@@ -121,6 +115,7 @@ int main(int argc, char** argv) {
 
     SceneManager::addSource("content", folderSceneSource(options.contentDir.empty() ? std::string(ORVO_CONTENT_DIR) + "/scenes"
                                                                                     : options.contentDir));
+    if (!options.resourceDir.empty()) Resources::setRoot(options.resourceDir);
     try {
         SceneManager::loadScene(options.scene);
     } catch (const SceneLoadError& e) {

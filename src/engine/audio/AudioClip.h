@@ -12,9 +12,13 @@ class AudioClip {
 public:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
 
+    // The largest sound file read (minutes of stereo music fit with room to spare).
+    static constexpr std::size_t kMaxWavBytes = 64u << 20;
+
     // Reads a WAV file of any PCM layout SDL understands and converts it to 16-bit samples,
-    // keeping its channels and rate. No audio device is needed. Returns nullptr and sets
-    // `error` when the file cannot be read.
+    // keeping its channels and rate. No audio device is needed. The RIFF chunk sizes are checked
+    // against the file before SDL sees it. Returns nullptr and sets `error` (naming the file and,
+    // for a bad header, the byte offset) when the file cannot be read.
     static std::unique_ptr<AudioClip> loadWav(std::string name, const std::filesystem::path& file,
                                               std::string& error);
 

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string_view>
+
 #include "engine/core/Debug.h"
+#include "engine/resources/FileBytes.h"
 
 namespace orvo {
 namespace {
@@ -16,6 +19,36 @@ SDL_Surface* toRgba(SDL_Surface* loaded) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     return converted;
+}
+
+constexpr std::size_t kMaxPictureBytes = 32u << 20;
+constexpr std::uint32_t kMaxPngSide = 8192;
+
+std::uint32_t be32(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// Why these bytes are not a PNG this game can draw; empty when they are.
+std::string pngProblem(std::string_view bytes) {
+    static constexpr std::string_view signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.substr(0, 8) != signature || bytes.substr(12, 4) != "IHDR")
+        return "at byte 0: not a PNG picture";
+    const std::uint32_t w = be32(bytes, 16), h = be32(bytes, 20);
+    if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide)
+        return "at byte 16: a PNG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels; at most " +
+               std::to_string(kMaxPngSide) + " a side are drawn";
+    return {};
+}
+
+// An SVG is XML whose first element is <svg>; a declaration, comments and a doctype may come first.
+std::string svgProblem(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 4096);
+    const auto tag = head.find("<svg");
+    if (tag == std::string_view::npos || head.find_first_not_of(" \t\r\n\xef\xbb\xbf") != head.find('<'))
+        return "at byte 0: not an SVG picture";
+    return {};
 }
 
 } // namespace
@@ -31,7 +64,23 @@ Picture::~Picture() {
 void Picture::load() const {
     if (tried_) return;
     tried_ = true;
-    natural_ = toRgba(IMG_Load(file_.string().c_str()));
+    // Each format goes to its own loader, chosen by the name and confirmed by the bytes: SDL_image's
+    // sniffing would hand a file to whichever of its readers claims the header.
+    std::string bytes, problem;
+    if (!readFileBytes(file_, kMaxPictureBytes, bytes, problem)) {
+        Debug::logError("picture '" + name_ + "' cannot be read: " + problem);
+        return;
+    }
+    const bool png = file_.extension() == ".png";
+    if (!svg_ && !png) problem = "only .svg and .png pictures are read";
+    else problem = svg_ ? svgProblem(bytes) : pngProblem(bytes);
+    if (!problem.empty()) {
+        Debug::logError("picture '" + name_ + "' cannot be read from " + file_.string() + ": " + problem);
+        return;
+    }
+    SDL_RWops* src = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    natural_ = src ? toRgba(svg_ ? IMG_LoadSVG_RW(src) : IMG_LoadPNG_RW(src)) : nullptr;
+    if (src) SDL_RWclose(src);
     if (!natural_) Debug::logError("picture '" + name_ + "' cannot be read from " + file_.string() + ": " + IMG_GetError());
 }
 
@@ -69,6 +118,8 @@ SDL_Surface* Picture::surfaceAt(int w, int h) const {
 }
 
 SDL_Surface* Picture::rasterise(int w, int h) const {
+    // Only a file that passed the checks of load() reaches the SVG rasteriser.
+    if (!surface()) return nullptr;
     SDL_RWops* src = SDL_RWFromFile(file_.string().c_str(), "rb");
     if (!src) {
         Debug::logError("picture '" + name_ + "' cannot be opened: " + SDL_GetError());

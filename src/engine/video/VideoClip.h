@@ -17,7 +17,14 @@ class VideoClip {
 public:
     VideoClip(std::string name, std::vector<std::string> frames, float frameRate, float length = -1.f);
 
-    // Returns nullptr and sets `error` when the folder or its video.json is not usable.
+    // Bounds of a description: a clip outside them is refused, never converted out of range.
+    static constexpr float kMaxFrameRate = 1000.f;
+    static constexpr std::size_t kMaxFrames = 100000;
+    static constexpr float kMaxLength = 24.f * 3600.f;
+    static constexpr std::size_t kMaxDescriptionBytes = 4u << 20;
+
+    // Returns nullptr and sets `error` (naming video.json and the field) when the folder or its
+    // video.json is not usable.
     static std::unique_ptr<VideoClip> loadFolder(std::string name, const std::filesystem::path& folder,
                                                  std::string& error);
 

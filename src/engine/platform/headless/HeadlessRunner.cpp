@@ -4,6 +4,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Input.h"
+#include "engine/resources/FileBytes.h"
 
 namespace orvo {
 
@@ -45,29 +46,40 @@ std::vector<ScriptedInput> parseInputScript(const std::string& text, std::string
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    auto refuse = [&](const std::string& problem) {
+        error = "line " + std::to_string(number) + ": " + problem;
+        return std::vector<ScriptedInput>{};
+    };
     while (std::getline(lines, line)) {
         ++number;
+        if (line.size() > kMaxScriptLine)
+            return refuse("longer than " + std::to_string(kMaxScriptLine) + " characters");
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         ScriptedInput in;
         if (!(words >> in.frame)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            error = "line " + std::to_string(number) + ": expected a frame number";
-            return {};
+            return refuse("expected a frame number");
         }
+        if (in.frame < 0) return refuse("frame " + std::to_string(in.frame) + " is before the first frame");
+        if (!out.empty() && in.frame < out.back().frame)
+            return refuse("frame " + std::to_string(in.frame) + " comes after frame " + std::to_string(out.back().frame));
         words >> in.action;
         const bool needsPoint = in.action == "down" || in.action == "up" || in.action == "move" || in.action == "tap";
-        if (needsPoint && !(words >> in.at.x >> in.at.y)) {
-            error = "line " + std::to_string(number) + ": '" + in.action + "' needs x and y";
-            return {};
-        }
-        if (!needsPoint && in.action != "back") {
-            error = "line " + std::to_string(number) + ": unknown action '" + in.action + "'";
-            return {};
-        }
+        if (needsPoint && !(words >> in.at.x >> in.at.y)) return refuse("'" + in.action + "' needs x and y");
+        if (!needsPoint && in.action != "back") return refuse("unknown action '" + in.action + "'");
+        if (std::string extra; words >> extra) return refuse("unexpected '" + extra + "' after the command");
         out.push_back(in);
     }
     return out;
+}
+
+std::vector<ScriptedInput> readInputScript(const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    if (!readFileBytes(file, kMaxScriptBytes, text, error)) return {};
+    auto script = parseInputScript(text, error);
+    if (!error.empty()) error = file.string() + ": " + error;
+    return script;
 }
 
 } // namespace orvo

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,17 @@ private:
 };
 
 // A script of inputs for `orvo --headless --script FILE`: one command a line,
-// "<frame> down|up|move|tap <x> <y>" or "<frame> back"; '#' starts a comment.
+// "<frame> down|up|move|tap <x> <y>" or "<frame> back"; '#' starts a comment. Frames never go back.
 struct ScriptedInput {
     int frame = 0;
     std::string action;
     Vec2 at{};
 };
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+constexpr std::size_t kMaxScriptLine = 256;
+// On a bad line returns nothing and sets `error` ("line 3: ...").
 std::vector<ScriptedInput> parseInputScript(const std::string& text, std::string& error);
+// Reads and parses a script file of at most kMaxScriptBytes; `error` names the file.
+std::vector<ScriptedInput> readInputScript(const std::filesystem::path& file, std::string& error);
 
 } // namespace orvo
