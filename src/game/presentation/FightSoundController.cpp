@@ -9,7 +9,6 @@
 namespace orvo {
 
 namespace {
-
 void play(AudioSource* source) {
     if (source) source->play();
 }

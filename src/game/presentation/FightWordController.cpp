@@ -12,7 +12,6 @@
 namespace orvo {
 
 namespace {
-
 void playState(Animator* animator, const char* state) {
     if (animator) animator->play(state);
 }

@@ -1,14 +1,12 @@
 #include "game/presentation/LogControl.h"
 
 #include "engine/core/Debug.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Text.h"
 
 namespace orvo {
 
 namespace {
-
 constexpr LOGS kLines[] = {LOGS::L1, LOGS::L2, LOGS::L3, LOGS::L4, LOGS::L5, LOGS::L6};
 } // namespace
 

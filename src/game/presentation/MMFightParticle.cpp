@@ -2,7 +2,6 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Random.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
 namespace orvo {

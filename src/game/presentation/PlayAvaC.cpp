@@ -1,7 +1,6 @@
 #include "game/presentation/PlayAvaC.h"
 
 #include "engine/core/Debug.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
 #include "game/heroes/AvatarController.h"

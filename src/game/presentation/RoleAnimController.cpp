@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
 namespace orvo {

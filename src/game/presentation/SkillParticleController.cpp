@@ -5,7 +5,6 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
 namespace orvo {
