@@ -50,9 +50,11 @@ bool SettingsStore::guardedWrite(const std::function<void()>& write) {
         if (lastWriteFailed()) Debug::log("progress is saved again");
         writeFailure_.clear();
         failureReason_.clear();
+        loggedFailures_.clear();
     } else {
-        // A run of failures is logged once per distinct message, not once per write.
-        if (message != writeFailure_) Debug::logError(message);
+        // Until a write succeeds again, each distinct failure (a key and a reason) is logged once,
+        // not once per try: the game may save the same keys every frame.
+        if (loggedFailures_.insert(message).second) Debug::logError(message);
         writeFailure_ = std::move(message);
         failureReason_ = std::move(reason);
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +66,7 @@ private:
 
     std::string writeFailure_;
     std::string failureReason_;
+    std::set<std::string> loggedFailures_;
 };
 
 } // namespace orvo

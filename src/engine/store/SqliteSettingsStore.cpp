@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <system_error>
 
@@ -80,6 +81,11 @@ void SqliteSettingsStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3
 void SqliteSettingsStore::FinalizeStatement::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+#ifdef SIGXFSZ
+    // Under a file-size limit the write that crosses it would end the game with SIGXFSZ; ignored,
+    // that write fails with EFBIG and is reported like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     open();
 }
 

@@ -71,14 +71,15 @@ TEST_F(StoreFailure, RefusedWritesShowOneNoticeUntilAWriteSavesAgain) {
 
     store->full = true;
     EXPECT_FALSE(store->setInt("rank", 5));
-    EXPECT_FALSE(store->setInt("rank", 6));
     EXPECT_FALSE(store->deleteKey("playerName"));
+    EXPECT_FALSE(store->setInt("rank", 6));
     EXPECT_TRUE(store->lastWriteFailed());
     EXPECT_NE(store->writeFailure().find("/saves/settings.sqlite"), std::string::npos);
     EXPECT_EQ(notice(), "Progress could not be saved: the disk is full");
     EXPECT_EQ(Notice::lines().size(), 1u);
     // Logged with the file's name, once per key that could not be saved rather than once per try.
     ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("/saves/settings.sqlite"), std::string::npos);
     EXPECT_NE(errors[0].find("\"rank\""), std::string::npos);
     EXPECT_NE(errors[1].find("\"playerName\""), std::string::npos);
     EXPECT_EQ(store->getInt("rank"), 4);
@@ -90,6 +91,12 @@ TEST_F(StoreFailure, RefusedWritesShowOneNoticeUntilAWriteSavesAgain) {
     EXPECT_EQ(store->writeFailure(), "");
     EXPECT_EQ(notice(), "");
     EXPECT_EQ(store->getInt("rank"), 7);
+
+    // A new spell of failures is told anew.
+    store->full = true;
+    store->setInt("rank", 8);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_NE(notice(), "");
 }
 
 TEST_F(StoreFailure, OnlyTheInstalledStoreSpeaksToThePlayer) {
