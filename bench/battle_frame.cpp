@@ -22,7 +22,6 @@
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
-#include "game/GameComponents.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/combat/RoleAttribute.h"
 #include "game/combat/RoleTemplate.h"
@@ -179,12 +178,3 @@ void WholeBattle(benchmark::State& state) {
 BENCHMARK(BattleFrameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BattleFrameUpdateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(WholeBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-int main(int argc, char** argv) {
-    orvo::registerGameComponents();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
