@@ -103,6 +103,25 @@ TEST_F(Battle, TheLookFollowsTheSkillPointsAndShowsItsFigure) {
     }
 }
 
+TEST_F(Battle, TheThreeBattleButtonsOnScreenDriveThePlayingHero) {
+    savePlayer(HeroJob::Knight);
+    load();
+    RoleAttribute& hero = knight().getThisRoleAttr();
+    const float bossLife = boss().lifeValue;
+    tap({1780.f, 920.f});  // attack
+    EXPECT_LT(boss().lifeValue, bossLife);
+
+    makeSturdy(hero);  // a boss blow now costs exactly 1
+    hero.lifeValue = 100.f;
+    tap({1340.f, 920.f});  // life
+    EXPECT_GE(hero.lifeValue, 100.f + hero.lifeGenerationRate - 1.f) << "healed, less at most one boss blow";
+    EXPECT_LE(hero.lifeValue, 100.f + hero.lifeGenerationRate);
+
+    const float energy = hero.energyValue;
+    tap({1560.f, 920.f});  // energy
+    EXPECT_EQ(hero.energyValue, energy + knight().getEnergyRenerationRate());
+}
+
 TEST_F(Battle, WithoutASavedJobTheLookOfTheLastBattleStaysAndTheButtonsDoNothing) {
     BattleFieldController::heroRole = ROLE::Knight_Hero20;
     load();
