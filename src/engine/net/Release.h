@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvo {
+
+// Where one scene package is fetched from, and what the fetched bytes must be.
+struct PackageEndpoint {
+    std::string name;
+    std::string url;          // http://, https:// or file://
+    std::string versionHash;  // 32 lower-case hex digits; the cache key
+    std::uint32_t crc = 0;    // CRC-32 of the whole package
+};
+
+// Identifiers the ad service is initialised with.
+struct AdSettings {
+    std::string googlePlayStoreId;
+    std::string appleAppStoreId;
+    bool testMode = false;
+};
+
+// The sponsor's web pages. Each is empty (not configured) or an https:// address.
+struct SponsorPages {
+    std::string mainPage, exchange, blog, helpDesk, appDownload;
+};
+
+// The release configuration: a JSON file written by orvo-pack (format in tools/pack/README.md).
+struct Release {
+    static constexpr int kFormatVersion = 1;
+    static constexpr std::size_t kMaxFileBytes = 64u << 10;
+    static constexpr std::size_t kMaxPackages = 16;
+    static constexpr std::size_t kMaxTextBytes = 2048;
+
+    std::vector<PackageEndpoint> packages;
+    AdSettings ads;
+    SponsorPages sponsorPages;
+
+    const PackageEndpoint* package(std::string_view name) const;
+
+    // On bad input returns nothing and sets `error`, naming `origin` and the field at fault.
+    static std::optional<Release> parse(std::string_view text, const std::string& origin, std::string& error);
+    static std::optional<Release> load(const std::filesystem::path& file, std::string& error);
+    std::string toJson() const;
+};
+
+bool isVersionHash(std::string_view text);
+// True for http://, https:// and file:// addresses (scheme in any case) with something after it.
+bool isPackageUrl(std::string_view url);
+
+} // namespace orvo

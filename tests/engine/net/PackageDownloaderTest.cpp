@@ -1,0 +1,421 @@
+// Package downloads against a real HTTP server on 127.0.0.1: the five packages with their progress,
+// the cache, and every fault of a transfer. A fault gives a precise error and leaves the cache as it was.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/PackageCache.h"
+#include "engine/net/PackageDownloader.h"
+#include "engine/net/PackageSceneSource.h"
+#include "support/TestSupport.h"
+
+using namespace orvo;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A door the server's handlers wait at until the test opens it (or the server goes down).
+class Gate {
+public:
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [&] { return open_; });
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// Serves /<name>.opk from `files`; /slow/, /stall/, /cut/ and /chunked/ serve the same files in
+// the ways a bad network would.
+class TestServer {
+public:
+    TestServer() {
+        server_.Get(R"(/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto body = bodyFor(req, res);
+            if (body) res.set_content(*body, "application/octet-stream");
+        });
+        // Half the body, then a wait at the gate, then the rest: progress can be seen between.
+        server_.Get(R"(/slow/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [this, body = *body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write(body.data(), body.size() / 2);
+                                             return true;
+                                         }
+                                         ++inFlight_;
+                                         gate.wait();
+                                         --inFlight_;
+                                         sink.write(body.data() + offset, body.size() - offset);
+                                         return true;
+                                     });
+        });
+        // Headers, then nothing until the gate opens.
+        server_.Get(R"(/stall/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                         gate.wait();
+                                         return false;
+                                     });
+        });
+        // Half the announced body, then the connection closes.
+        server_.Get(R"(/cut/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body = *body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size() / 2);
+                                         return false;
+                                     });
+        });
+        // No length announced: progress stays unknown until the end.
+        server_.Get(R"(/chunked/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this, body = *body](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset == 0) {
+                                                     sink.write(body.data(), body.size() / 2);
+                                                     return true;
+                                                 }
+                                                 gate.wait();
+                                                 sink.write(body.data() + offset, body.size() - offset);
+                                                 sink.done();
+                                                 return true;
+                                             });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~TestServer() {
+        gate.open();
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int hits() const { return hits_; }
+    int inFlight() const { return inFlight_; }
+
+    std::map<std::string, std::string> files;  // set before the first request
+    Gate gate;
+
+private:
+    std::optional<std::string> bodyFor(const httplib::Request& req, httplib::Response& res) {
+        ++hits_;
+        const auto it = files.find(req.matches[1].str());
+        if (it != files.end()) return it->second;
+        res.status = 404;
+        return std::nullopt;
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<int> hits_{0}, inFlight_{0};
+};
+
+// A port on 127.0.0.1 that nothing listens on.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+std::string packageOf(const std::string& sceneName) {
+    std::string error;
+    // Enough text that a package spans several network reads.
+    std::string filler;
+    for (int i = 0; i < 4000; ++i) filler += std::to_string(i * 7919 % 10007) + ",";
+    const auto bytes = ScenePackage::write(
+        {{sceneName, R"({"format": 1, "objects": [], "comment": ")" + filler + "\"}"}}, error);
+    return bytes ? *bytes : std::string();
+}
+
+std::string hashFor(int i) {
+    std::string hash = "0123456789abcdef0123456789abcd00";
+    hash[30] = static_cast<char>('0' + i / 10);
+    hash[31] = static_cast<char>('0' + i % 10);
+    return hash;
+}
+
+const std::vector<std::string> kNames = {"main", "play", "attr", "select", "kingdom"};
+
+class PackageDownloads : public ::testing::Test {
+protected:
+    test::TempFolder cacheFolder{"orvo-cache"};
+    TestServer server;
+    std::map<std::string, PackageEndpoint> endpoints;
+
+    void SetUp() override {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            const std::string& name = kNames[i];
+            server.files[name] = packageOf(name + "-scene");
+            endpoints[name] = {name, server.url("/" + name + ".opk"), hashFor(static_cast<int>(i)),
+                               crc32Of(server.files[name])};
+        }
+    }
+    void TearDown() override { PackageDownloader::install(nullptr); }
+
+    std::unique_ptr<PackageDownloader> downloader(std::chrono::milliseconds stall = 10s) {
+        return std::make_unique<PackageDownloader>(PackageDownloader::Settings{cacheFolder.path(), stall, 5});
+    }
+
+    PackageEndpoint at(const std::string& name, const std::string& path) {
+        PackageEndpoint e = endpoints.at(name);
+        e.url = server.url(path);
+        return e;
+    }
+
+    // Every file of the cache folder with its bytes.
+    std::map<std::string, std::string> cacheListing() const {
+        std::map<std::string, std::string> out;
+        std::error_code ec;
+        for (fs::directory_iterator it(cacheFolder.path(), ec), end; !ec && it != end; it.increment(ec))
+            out[it->path().filename().string()] = test::readBytes(it->path());
+        return out;
+    }
+
+    void putInCache(const std::string& name, const std::string& bytes) {
+        std::string error;
+        ASSERT_TRUE(PackageCache(cacheFolder.path()).store(endpoints.at(name).versionHash, bytes, error)) << error;
+    }
+
+    static void pollUntilDone(PackageDownloader& d, const std::shared_ptr<PackageRequest>& request) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
+            d.poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(request->isDone()) << "no end within 20 s";
+    }
+
+    // Runs a request to its end and checks that it failed with `expected` in its error.
+    void expectFault(PackageDownloader& d, const PackageEndpoint& endpoint, const std::string& expected) {
+        const auto before = cacheListing();
+        const auto request = d.fetch(endpoint);
+        pollUntilDone(d, request);
+        EXPECT_TRUE(request->failed());
+        EXPECT_EQ(request->package(), nullptr);
+        EXPECT_EQ(request->progress(), 1.f) << "a finished request reports 1";
+        EXPECT_NE(request->error().find("scene package '" + endpoint.name + "' from " + endpoint.url + ": "),
+                  std::string::npos)
+            << request->error();
+        EXPECT_NE(request->error().find(expected), std::string::npos) << request->error();
+        EXPECT_EQ(cacheListing(), before);
+    }
+};
+
+TEST_F(PackageDownloads, FiveAtOnceThroughTheFrameLoopThenServedFromTheCache) {
+    PackageDownloader::install(downloader());
+    std::vector<std::shared_ptr<PackageRequest>> requests;
+    for (const std::string& name : kNames) requests.push_back(PackageDownloader::installed()->fetch(endpoints[name]));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    auto allDone = [&] { return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isDone(); }); };
+    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& r : requests) {
+            EXPECT_TRUE(r->progress() == -1.f || (r->progress() >= 0.f && r->progress() <= 1.f)) << r->progress();
+        }
+        FrameLoop::step(1.f / 60.f);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(allDone());
+    EXPECT_EQ(server.hits(), 5);
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        const auto& r = requests[i];
+        ASSERT_FALSE(r->failed()) << r->error();
+        EXPECT_FALSE(r->servedFromCache());
+        EXPECT_EQ(r->progress(), 1.f);
+        EXPECT_EQ(r->package()->scenePaths(), std::vector<std::string>{kNames[i] + "-scene"});
+        EXPECT_EQ(test::readBytes(cacheFolder / (endpoints[kNames[i]].versionHash + ".opk")), server.files[kNames[i]]);
+    }
+    EXPECT_EQ(cacheListing().size(), 5u) << "no temporary file is left behind";
+
+    // A later scene is loaded out of its package.
+    SceneManager::addSource("package:kingdom", packageSceneSource(requests[4]->package()));
+    ASSERT_TRUE(SceneManager::sceneText("kingdom-scene"));
+    SceneManager::loadScene("kingdom-scene");
+    SceneManager::removeSource("package:kingdom");
+
+    // The next start fetches nothing.
+    PackageDownloader::install(downloader());
+    for (const std::string& name : kNames) {
+        const auto again = PackageDownloader::installed()->fetch(endpoints[name]);
+        ASSERT_TRUE(again->isDone());
+        EXPECT_FALSE(again->failed()) << again->error();
+        EXPECT_TRUE(again->servedFromCache());
+        EXPECT_EQ(again->progress(), 1.f);
+    }
+    EXPECT_EQ(server.hits(), 5);
+}
+
+TEST_F(PackageDownloads, ProgressClimbsWithTheBodyAndIsUnknownWithoutALength) {
+    auto d = downloader();
+    const auto known = d->fetch(at("main", "/slow/main.opk"));
+    const auto unknown = d->fetch(at("play", "/chunked/play.opk"));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!(known->progress() > 0.f && known->progress() < 1.f) && std::chrono::steady_clock::now() < deadline) {
+        d->poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GT(known->progress(), 0.4f);
+    EXPECT_LT(known->progress(), 0.6f);
+    EXPECT_FALSE(known->isDone());
+    EXPECT_EQ(unknown->progress(), -1.f);
+    EXPECT_FALSE(unknown->isDone());
+    server.gate.open();
+    pollUntilDone(*d, known);
+    pollUntilDone(*d, unknown);
+    EXPECT_FALSE(known->failed()) << known->error();
+    EXPECT_FALSE(unknown->failed()) << unknown->error();
+    EXPECT_EQ(unknown->progress(), 1.f);
+}
+
+TEST_F(PackageDownloads, NoMoreThanFiveTransfersRunAtOnce) {
+    auto d = downloader();
+    std::vector<std::shared_ptr<PackageRequest>> requests;
+    for (int i = 0; i < 7; ++i) {
+        PackageEndpoint e = at("main", "/slow/main.opk");
+        e.versionHash = hashFor(20 + i);
+        requests.push_back(d->fetch(e));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (server.inFlight() < 5 && std::chrono::steady_clock::now() < deadline) {
+        d->poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    for (int i = 0; i < 50; ++i) {
+        d->poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(server.inFlight(), 5);
+    EXPECT_EQ(server.hits(), 5);
+    EXPECT_EQ(d->pending(), 7u);
+    server.gate.open();
+    for (const auto& r : requests) {
+        pollUntilDone(*d, r);
+        EXPECT_FALSE(r->failed()) << r->error();
+    }
+    EXPECT_EQ(server.hits(), 7);
+    EXPECT_EQ(d->pending(), 0u);
+}
+
+TEST_F(PackageDownloads, EachFaultOfATransferIsAnErrorAndLeavesTheCacheAsItWas) {
+    putInCache("select", server.files["select"]);  // a cache that already holds something
+    auto d = downloader(300ms);
+
+    expectFault(*d, at("main", "/missing.opk"), "HTTP status 404");
+
+    PackageEndpoint refused = endpoints["main"];
+    refused.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/main.opk";
+    expectFault(*d, refused, "Couldn't connect to server");
+
+    expectFault(*d, at("play", "/cut/play.opk"), "partial");
+
+    expectFault(*d, at("attr", "/stall/attr.opk"), "received nothing for 0.3 s");
+
+    PackageEndpoint wrongCrc = endpoints["kingdom"];
+    wrongCrc.crc ^= 1u;
+    expectFault(*d, wrongCrc, "does not match the release's");
+
+    // Bytes that match their checksum but are no package.
+    server.files["junk"] = "not a package at all";
+    PackageEndpoint junk = at("kingdom", "/junk.opk");
+    junk.crc = crc32Of(server.files["junk"]);
+    expectFault(*d, junk, "no OPKG mark");
+
+    PackageEndpoint missingFile = endpoints["main"];
+    missingFile.url = "file://" + (cacheFolder / "nowhere" / "main.opk").string();
+    expectFault(*d, missingFile, "Couldn't read a file");
+
+    PackageEndpoint ftp = endpoints["main"];
+    ftp.url = "ftp://127.0.0.1/main.opk";
+    expectFault(*d, ftp, "not an http://, https:// or file:// address");
+
+    EXPECT_EQ(cacheListing().size(), 1u);
+}
+
+TEST_F(PackageDownloads, FilePackagesAreReadInPlaceAndNotCopied) {
+    test::TempFolder beside("orvo-packages");
+    const fs::path file = beside.write("main pkg/main.opk", server.files["main"]);
+    PackageEndpoint local = endpoints["main"];
+    local.url = "file://" + beside.path().string() + "/main%20pkg/main.opk";
+    auto d = downloader();
+    const auto request = d->fetch(local);
+    pollUntilDone(*d, request);
+    ASSERT_FALSE(request->failed()) << request->error();
+    EXPECT_EQ(request->package()->scenePaths(), std::vector<std::string>{"main-scene"});
+    EXPECT_TRUE(cacheListing().empty());
+    EXPECT_EQ(server.hits(), 0);
+}
+
+TEST_F(PackageDownloads, ADamagedCachedCopyIsNeverServedAndIsFetchedAgain) {
+    std::string damaged = server.files["play"];
+    damaged[damaged.size() / 2] ^= 0x55;
+    putInCache("play", damaged);
+    auto d = downloader();
+    const auto request = d->fetch(endpoints["play"]);
+    pollUntilDone(*d, request);
+    ASSERT_FALSE(request->failed()) << request->error();
+    EXPECT_FALSE(request->servedFromCache());
+    EXPECT_EQ(server.hits(), 1);
+    EXPECT_EQ(test::readBytes(cacheFolder / (endpoints["play"].versionHash + ".opk")), server.files["play"]);
+}
+
+TEST_F(PackageDownloads, ADamagedCachedCopyWithTheServerDownIsAnErrorAndIsGone) {
+    putInCache("play", "half a package");
+    auto d = downloader();
+    const auto request = d->fetch(at("play", "/gone.opk"));
+    pollUntilDone(*d, request);
+    EXPECT_TRUE(request->failed());
+    EXPECT_NE(request->error().find("HTTP status 404"), std::string::npos) << request->error();
+    EXPECT_TRUE(cacheListing().empty()) << "nothing broken stays for the next start";
+}
+
+TEST_F(PackageDownloads, ACrashBeforeTheRenameLeavesNothingThatIsServed) {
+    // What a crash mid-write leaves: a temporary file beside where the copy would go.
+    const std::string hash = endpoints["main"].versionHash;
+    test::writeBytes(cacheFolder / (hash + ".opk.part-1-0"), server.files["main"].substr(0, 100));
+    auto d = downloader();
+    const auto request = d->fetch(endpoints["main"]);
+    pollUntilDone(*d, request);
+    ASSERT_FALSE(request->failed()) << request->error();
+    EXPECT_FALSE(request->servedFromCache());
+    EXPECT_EQ(server.hits(), 1);
+}
+
+} // namespace

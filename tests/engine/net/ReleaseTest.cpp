@@ -1,0 +1,122 @@
+// The release configuration: a good file gives every value; a bad one is refused naming the field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/net/Release.h"
+#include "support/TestSupport.h"
+
+using namespace orvo;
+
+namespace {
+
+const char* kGood = R"({
+  "format": 1,
+  "packages": [
+    {"name": "main", "url": "https://cdn.example.org/main.opk", "hash": "0123456789ABCDEF0123456789abcdef",
+     "crc": 4294967295},
+    {"name": "play", "url": "file:///opt/orvo/play.opk", "hash": "00000000000000000000000000000000", "crc": 0}
+  ],
+  "ads": {"googlePlayStoreId": "1234567", "appleAppStoreId": "7654321", "testMode": true},
+  "sponsorPages": {"mainPage": "https://corvane.example.org/", "blog": ""}
+})";
+
+TEST(Release, AGoodFileGivesEveryValueAndWritesBackTheSame) {
+    std::string error;
+    const auto release = Release::parse(kGood, "release.json", error);
+    ASSERT_TRUE(release) << error;
+    ASSERT_EQ(release->packages.size(), 2u);
+    const PackageEndpoint* main = release->package("main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->url, "https://cdn.example.org/main.opk");
+    EXPECT_EQ(main->versionHash, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(main->crc, 4294967295u);
+    EXPECT_EQ(release->package("kingdom"), nullptr);
+    EXPECT_EQ(release->ads.googlePlayStoreId, "1234567");
+    EXPECT_TRUE(release->ads.testMode);
+    EXPECT_EQ(release->sponsorPages.mainPage, "https://corvane.example.org/");
+    EXPECT_EQ(release->sponsorPages.exchange, "");
+
+    const auto again = Release::parse(release->toJson(), "again", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->toJson(), release->toJson());
+    EXPECT_EQ(again->packages[1].url, "file:///opt/orvo/play.opk");
+}
+
+struct BadRelease {
+    const char* name;
+    std::string text;
+    const char* expected;
+};
+
+std::string withPackage(const std::string& fields) {
+    return R"({"format": 1, "packages": [{)" + fields + "}]}";
+}
+const std::string kHash = R"("hash": "0123456789abcdef0123456789abcdef")";
+
+std::vector<BadRelease> badReleases() {
+    return {
+        {"NotJson", "{\"format\": 1,", "release.json: not valid JSON"},
+        {"NotAnObject", "[1, 2]", "(top): must be an object"},
+        {"NoFormat", R"({"packages": []})", "format: must be 1"},
+        {"LaterFormat", R"({"format": 2, "packages": []})", "format: must be 1"},
+        {"UnknownField", R"({"format": 1, "packages": [], "extra": 1})", "extra: is not a known field"},
+        {"NoPackages", R"({"format": 1})", "packages: is missing"},
+        {"PackagesNotAList", R"({"format": 1, "packages": {}})", "packages: must be a list"},
+        {"NoUrl", withPackage(R"("name": "main", )" + kHash + R"(, "crc": 1)"), "packages[0].url: is missing"},
+        {"FtpUrl", withPackage(R"("name": "main", "url": "ftp://x/main.opk", )" + kHash + R"(, "crc": 1)"),
+         "packages[0].url: 'ftp://x/main.opk' is not an http://"},
+        {"UrlWithSpace", withPackage(R"("name": "main", "url": "http://x/a b", )" + kHash + R"(, "crc": 1)"),
+         "packages[0].url"},
+        {"ShortHash",
+         withPackage(R"("name": "main", "url": "http://x/m", "hash": "0123456789abcdef0123456789abcde", "crc": 1)"),
+         "packages[0].hash: must be 32 hexadecimal digits"},
+        {"HashNotHex",
+         withPackage(R"("name": "main", "url": "http://x/m", "hash": "0123456789abcdef0123456789abcdeg", "crc": 1)"),
+         "packages[0].hash"},
+        {"NegativeCrc", withPackage(R"("name": "main", "url": "http://x/m", )" + kHash + R"(, "crc": -1)"),
+         "packages[0].crc: must be a whole number"},
+        {"CrcPast32Bits", withPackage(R"("name": "main", "url": "http://x/m", )" + kHash + R"(, "crc": 4294967296)"),
+         "packages[0].crc: must be a whole number"},
+        {"CrcAsText", withPackage(R"("name": "main", "url": "http://x/m", )" + kHash + R"(, "crc": "12")"),
+         "packages[0].crc"},
+        {"NameTwice",
+         R"({"format": 1, "packages": [{"name": "a", "url": "http://x/a", )" + kHash + R"(, "crc": 1},
+                                       {"name": "a", "url": "http://x/b", )" + kHash + R"(, "crc": 2}]})",
+         "packages[1].name: 'a' is empty or given twice"},
+        {"PlainHttpSponsor", R"({"format": 1, "packages": [], "sponsorPages": {"blog": "http://blog.example.org"}})",
+         "sponsorPages.blog: 'http://blog.example.org' is not an https:// address"},
+        {"JavascriptSponsor", R"({"format": 1, "packages": [], "sponsorPages": {"blog": "javascript:alert-1"}})",
+         "sponsorPages.blog"},
+        {"UnknownSponsorPage", R"({"format": 1, "packages": [], "sponsorPages": {"shop": "https://x.org"}})",
+         "sponsorPages.shop: is not a known field"},
+        {"TestModeAsText", R"({"format": 1, "packages": [], "ads": {"testMode": "yes"}})",
+         "ads.testMode: must be true or false"},
+        {"HugeFile", R"({"format": 1, "packages": [], "ads": {"googlePlayStoreId": ")" + std::string(70000, '1') + "\"}}",
+         "larger than 65536 bytes"},
+        {"DeepNesting", std::string(100, '[') + std::string(100, ']'), "nesting deeper than"},
+    };
+}
+
+class BadReleaseFile : public ::testing::TestWithParam<BadRelease> {};
+
+TEST_P(BadReleaseFile, IsRefusedNamingTheFileAndTheField) {
+    test::TempFolder folder("orvo-release");
+    const auto file = folder.write("release.json", GetParam().text);
+    std::string error;
+    EXPECT_FALSE(Release::load(file, error));
+    EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadReleaseFile, ::testing::ValuesIn(badReleases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Release, AMissingFileIsNamed) {
+    std::string error;
+    EXPECT_FALSE(Release::load("/nonexistent/orvo/release.json", error));
+    EXPECT_NE(error.find("/nonexistent/orvo/release.json"), std::string::npos) << error;
+}
+
+} // namespace
