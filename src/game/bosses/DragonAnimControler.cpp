@@ -91,7 +91,11 @@ std::int32_t DragonAnimControler::strikeOf(HeroJob job, const RoleAttribute& her
 void DragonAnimControler::startDragonAttk01() {
     if (!me || me->isCD) return;
     play(me->dragonStartParticle);
-    if (me->dragonAnim) me->dragonAnim->setTrigger("flyDown");
+    if (me->dragonAnim) {
+        // The dragon is away (hidden) between calls.
+        me->dragonAnim->gameObject().setActive(true);
+        me->dragonAnim->setTrigger("flyDown");
+    }
     // The three heal layers of the finisher sound announce it.
     FightSoundController::playEnergyATkSound(FullEnergyReleaseEffective::MaxUpHp);
     me->isCD = true;
@@ -146,6 +150,8 @@ void DragonAnimControler::lightAttackBursts() {
 void DragonAnimControler::rest() {
     isCD = false;
     cdTimer.resetThis();
+    // Its flight is over long before the rest; it waits hidden for the next call.
+    if (dragonAnim && &dragonAnim->gameObject() != &gameObject()) dragonAnim->gameObject().setActive(false);
 }
 
 void DragonAnimControler::lightingSound() {

@@ -19,7 +19,9 @@ struct RoleAttribute;
 // down, breathes lightning when its animation says so, and rests for 15 s, during which the
 // energy button is locked. Its strike on the boss is the battle controller's, 8.95 s after the call.
 //
-// It sits on the dragon's own object: the animation's timed event "dragonAtk1" starts the lightning.
+// The animation starts the lightning through dragonAtk1: bound to its state's event, or, when this
+// sits on the animator's own object, by the timed event "dragonAtk1". A dragon on an object of its
+// own is shown for a call and hidden again when the rest is over.
 class DragonAnimControler : public Component, public AnimatorEventReceiver {
 public:
     Animator* dragonAnim = nullptr;
