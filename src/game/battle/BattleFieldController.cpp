@@ -1,8 +1,5 @@
 #include "game/battle/BattleFieldController.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

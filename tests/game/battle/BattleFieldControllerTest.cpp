@@ -122,6 +122,21 @@ TEST_F(Battle, TheThreeBattleButtonsOnScreenDriveThePlayingHero) {
     EXPECT_EQ(hero.energyValue, energy + knight().getEnergyRenerationRate());
 }
 
+TEST_F(Battle, AControllerWithoutItsFightersStaysStillInsteadOfFailing) {
+    savePlayer(HeroJob::Knight);
+    scene_ = &SceneManager::loadSceneFromText("broken", R"({"format": 1, "scene": "broken",
+        "objects": [{"name": "battle", "components": {"BattleFieldController": {}, "HeroKnight": {}}}]})");
+    step(3);
+    BattleFieldController& c = controller();
+    c.atkBtn();
+    c.lifeBtn();
+    c.energyBtn();
+    step();
+    EXPECT_EQ(c.rank, 1);
+    EXPECT_EQ(BattleFieldController::getNowBoss(), nullptr);
+    EXPECT_FALSE(BattleFieldController::isNowEnemyDead());
+}
+
 TEST_F(Battle, WithoutASavedJobTheLookOfTheLastBattleStaysAndTheButtonsDoNothing) {
     BattleFieldController::heroRole = ROLE::Knight_Hero20;
     load();
