@@ -70,6 +70,19 @@ TEST_F(ResgenTool, ABadSoundRecipeStopsTheStepAndNamesTheSound) {
     EXPECT_NE(err.find("sfx/held"), std::string::npos) << err;
 }
 
+TEST_F(ResgenTool, ABadOrderAxisStopsTheStepAndNamesTheFamily) {
+    write("art/templates/t.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="{{c}}"/></svg>)");
+    for (const char* order : {"[]", "[-1]", "\"0\""}) {
+        write("art/families/f.json", std::string(R"({"fam": {"template": "templates/t.svg", "names": ["x/a", "x/b"],
+            "axes": [{"pick": "order", "order": )") + order + R"(, "options": [{"c": "#ffffff"}]}]}})");
+        std::string err;
+        EXPECT_EQ(run("out", err), 1) << order << ": " << err;
+        EXPECT_NE(err.find("fam"), std::string::npos) << order << ": " << err;
+        EXPECT_NE(err.find("order"), std::string::npos) << order << ": " << err;
+    }
+}
+
 TEST_F(ResgenTool, NeverWritesIntoAFolderItDidNotMake) {
     write("art/pictures/good.svg", kPicture);
     write("out/notes.txt", "someone else's");

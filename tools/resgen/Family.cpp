@@ -85,7 +85,10 @@ std::size_t pickOption(const json& axis, const std::string& key, std::size_t axi
     }
     if (pick == "order") {
         const json& order = axis.at("order");
-        std::size_t idx = order.at(static_cast<std::size_t>(k) % order.size()).get<std::size_t>();
+        if (!order.is_array() || order.empty()) throw Error(key + ": \"order\" must be a non-empty list of option indexes");
+        const json& entry = order.at(static_cast<std::size_t>(k) % order.size());
+        if (!entry.is_number_unsigned()) throw Error(key + ": \"order\" holds " + entry.dump() + ", not an option index");
+        const std::size_t idx = entry.get<std::size_t>();
         if (idx >= count) throw Error(key + ": order refers to option " + std::to_string(idx));
         return idx;
     }

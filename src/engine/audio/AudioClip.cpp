@@ -87,8 +87,17 @@ std::unique_ptr<AudioClip> AudioClip::loadWav(std::string name, const std::files
                                               std::string& error) {
     std::string bytes;
     if (!readFileBytes(file, kMaxWavBytes, bytes, error)) return nullptr;
+    return fromWavBytes(std::move(name), bytes, file.string(), error);
+}
+
+std::unique_ptr<AudioClip> AudioClip::fromWavBytes(std::string name, const std::string& bytes,
+                                                   const std::string& origin, std::string& error) {
+    if (bytes.size() > kMaxWavBytes) {
+        error = origin + ": larger than " + std::to_string(kMaxWavBytes) + " bytes";
+        return nullptr;
+    }
     if (const std::string problem = wavLayoutProblem(bytes); !problem.empty()) {
-        error = file.string() + ": " + problem;
+        error = origin + ": " + problem;
         return nullptr;
     }
     SDL_AudioSpec wavFormat;
@@ -96,19 +105,19 @@ std::unique_ptr<AudioClip> AudioClip::loadWav(std::string name, const std::files
     Uint32 size = 0;
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!in || !SDL_LoadWAV_RW(in, 1, &wavFormat, &data, &size)) {
-        error = file.string() + ": " + SDL_GetError();
+        error = origin + ": " + SDL_GetError();
         return nullptr;
     }
     if (wavFormat.channels < 1) {
         SDL_FreeWAV(data);
-        error = file.string() + ": no channels";
+        error = origin + ": no channels";
         return nullptr;
     }
     std::vector<std::int16_t> samples;
     const bool ok = toS16(wavFormat, data, size, samples, error);
     SDL_FreeWAV(data);
     if (!ok) {
-        error = file.string() + ": " + error;
+        error = origin + ": " + error;
         return nullptr;
     }
     // Drop a trailing partial frame so every frame has all its channels.

@@ -21,6 +21,9 @@ public:
     // for a bad header, the byte offset) when the file cannot be read.
     static std::unique_ptr<AudioClip> loadWav(std::string name, const std::filesystem::path& file,
                                               std::string& error);
+    // The same from the bytes of a WAV file; `origin` names them in the error.
+    static std::unique_ptr<AudioClip> fromWavBytes(std::string name, const std::string& bytes, const std::string& origin,
+                                                   std::string& error);
 
     const std::string& name() const { return name_; }
     const std::vector<std::int16_t>& samples() const { return samples_; }

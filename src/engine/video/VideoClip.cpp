@@ -51,9 +51,9 @@ public:
         error = file_.string() + ": " + problem;
         return false;
     }
-    bool read(nlohmann::ordered_json& doc) {
-        std::string text;
-        if (!readFileBytes(file_, VideoClip::kMaxDescriptionBytes, text, error)) return false;
+    bool read(const std::string& text, nlohmann::ordered_json& doc) {
+        if (text.size() > VideoClip::kMaxDescriptionBytes)
+            return fail("larger than " + std::to_string(VideoClip::kMaxDescriptionBytes) + " bytes");
         std::string problem;
         if (!parseBoundedJson(text, 8, doc, problem)) return fail("not valid JSON " + problem);
         if (!doc.is_object()) return fail("expected a JSON object at the top");
@@ -89,6 +89,13 @@ bool validFrameName(const std::string& f) {
 
 std::unique_ptr<VideoClip> VideoClip::loadFolder(std::string name, const std::filesystem::path& folder,
                                                  std::string& error) {
+    std::string text;
+    if (!readFileBytes(folder / "video.json", kMaxDescriptionBytes, text, error)) return nullptr;
+    return fromDescription(std::move(name), folder, text, error);
+}
+
+std::unique_ptr<VideoClip> VideoClip::fromDescription(std::string name, const std::filesystem::path& folder,
+                                                      const std::string& text, std::string& error) {
     Description d(folder / "video.json");
     nlohmann::ordered_json doc;
     float frameRate = 0.f, length = -1.f;
@@ -101,7 +108,7 @@ std::unique_ptr<VideoClip> VideoClip::loadFolder(std::string name, const std::fi
         d.fail(problem);
         return failed();
     };
-    if (!d.read(doc)) return failed();
+    if (!d.read(text, doc)) return failed();
     const auto rate = doc.find("frameRate");
     if (rate == doc.end()) return refuse("needs a positive \"frameRate\"");
     if (!d.number(*rate, "frameRate", 0.f, false, kMaxFrameRate, frameRate)) return failed();

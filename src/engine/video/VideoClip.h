@@ -27,6 +27,9 @@ public:
     // video.json is not usable.
     static std::unique_ptr<VideoClip> loadFolder(std::string name, const std::filesystem::path& folder,
                                                  std::string& error);
+    // The same from the text of a video.json that lies in `folder`.
+    static std::unique_ptr<VideoClip> fromDescription(std::string name, const std::filesystem::path& folder,
+                                                      const std::string& text, std::string& error);
 
     const std::string& name() const { return name_; }
     // Picture resource names ("<clip>/<frame>"), in order.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Picture.h"
@@ -199,6 +200,118 @@ TEST_F(ResourcesTest, ANameFoundMissingIsFoundAfterTheCacheIsCleared) {
     EXPECT_EQ(Resources::audioClip("late"), nullptr) << "a miss is remembered";
     Resources::clearCache();
     EXPECT_NE(Resources::audioClip("late"), nullptr);
+}
+
+// Resource files may come from outside the game: each bad file gives nullptr and one log line that
+// names the file and what is wrong with it.
+struct BadFile {
+    const char* label;
+    ResourceKind kind;
+    std::string file;  // relative to the root; the resource name is the file without its extension
+    std::string bytes;
+    const char* message;
+};
+
+std::string le32(std::uint32_t v) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// A mono 16-bit WAV of 4 frames whose header field at `offset` says `value` instead.
+std::string wavWith(std::size_t offset, std::uint32_t value) {
+    std::string bytes = test::wavBytes(1, 8000, 16, 4);
+    bytes.replace(offset, 4, le32(value));
+    return bytes;
+}
+
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+    auto be32 = [](std::uint32_t v) {
+        std::string out;
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5) +
+           std::string(64, '\0');
+}
+
+std::string frameList(std::size_t n) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < n; ++i) out += i ? ",\"a\"" : "\"a\"";
+    return out + "]";
+}
+
+class BadResourceFile : public ResourcesTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadResourceFile, IsRefusedWithTheFileNamed) {
+    const BadFile& bad = GetParam();
+    const std::filesystem::path file = folder.write(bad.file, bad.bytes);
+    const std::string name = bad.kind == ResourceKind::Video ? bad.file.substr(0, bad.file.find('/'))
+                                                             : bad.file.substr(0, bad.file.rfind('.'));
+    LogCapture log;
+    switch (bad.kind) {
+    case ResourceKind::Sound: EXPECT_EQ(Resources::audioClip(name), nullptr); break;
+    case ResourceKind::Video: EXPECT_EQ(Resources::videoClip(name), nullptr); break;
+    case ResourceKind::Picture: {
+        const Picture* p = Resources::picture(name);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->surface(), nullptr);
+        EXPECT_EQ(p->surfaceAt(64, 64), nullptr);
+        break;
+    }
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(bad.message), std::string::npos) << log.lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadResourceFile,
+    ::testing::Values(
+        BadFile{"wav_data_claims_4GB", ResourceKind::Sound, "huge.wav", wavWith(40, 0xFFFFFFF0u),
+                "at byte 36: chunk 'data' claims 4294967280 bytes, only 8 follow"},
+        BadFile{"wav_riff_claims_more_than_the_file", ResourceKind::Sound, "riff.wav", wavWith(4, 1000000),
+                "at byte 4: the RIFF header claims 1000000 bytes, the file holds 44"},
+        BadFile{"wav_fmt_claims_too_much", ResourceKind::Sound, "fmt.wav", wavWith(16, 0x7FFFFFFF),
+                "at byte 12: chunk 'fmt ' claims 2147483647 bytes"},
+        BadFile{"wav_cut_short", ResourceKind::Sound, "short.wav", "RIFF", "at byte 0: not a RIFF/WAVE file"},
+        BadFile{"wav_without_data", ResourceKind::Sound, "nodata.wav", test::wavBytes(1, 8000, 16, 0).substr(0, 36).replace(4, 4, le32(28)),
+                "no 'data' chunk"},
+        BadFile{"xcf_named_png", ResourceKind::Picture, "pic.png", std::string("gimp xcf v011\0", 14) + std::string(64, '\xff'),
+                "at byte 0: not a PNG picture"},
+        BadFile{"png_of_a_billion_pixels", ResourceKind::Picture, "wide.png", pngHeader(100000, 100000),
+                "at byte 16: a PNG of 100000x100000 pixels"},
+        BadFile{"png_named_svg", ResourceKind::Picture, "fake.svg", pngHeader(4, 4), "at byte 0: not an SVG picture"},
+        BadFile{"frame_rate_beyond_float", ResourceKind::Video, "v/video.json", R"({"frameRate": 1e39, "frames": ["a"]})",
+                "\"frameRate\" must be a number in (0, 1000], not 1e+39"},
+        BadFile{"frame_rate_beyond_double", ResourceKind::Video, "v/video.json", R"({"frameRate": 1e400, "frames": ["a"]})",
+                "at byte 19: number overflow"},
+        BadFile{"frame_rate_nan", ResourceKind::Video, "v/video.json", R"({"frameRate": NaN, "frames": ["a"]})",
+                "not valid JSON at byte 15"},
+        BadFile{"frame_rate_negative", ResourceKind::Video, "v/video.json", R"({"frameRate": -12, "frames": ["a"]})",
+                "\"frameRate\" must be a number in (0, 1000], not -12"},
+        BadFile{"frame_rate_zero", ResourceKind::Video, "v/video.json", R"({"frameRate": 0, "frames": ["a"]})",
+                "\"frameRate\" must be a number in (0, 1000], not 0"},
+        BadFile{"frame_rate_text", ResourceKind::Video, "v/video.json", R"({"frameRate": "12", "frames": ["a"]})",
+                "\"frameRate\" must be a number"},
+        BadFile{"length_beyond_a_day", ResourceKind::Video, "v/video.json", R"({"frameRate": 12, "frames": ["a"], "length": 1e30})",
+                "\"length\" must be a number in [0, 86400], not 1e+30"},
+        BadFile{"too_many_frames", ResourceKind::Video, "v/video.json", R"({"frameRate": 12, "frames": )" + frameList(100001) + "}",
+                "\"frames\" lists 100001 pictures; at most 100000"},
+        BadFile{"frame_leaving_the_folder", ResourceKind::Video, "v/video.json", R"({"frameRate": 12, "frames": ["a", "../b"]})",
+                "\"frames\"[1] must be a picture name in the folder"},
+        BadFile{"deep_description", ResourceKind::Video, "v/video.json", std::string(100000, '['), "nesting deeper than 8"},
+        BadFile{"unknown_field", ResourceKind::Video, "v/video.json", R"({"frameRate": 12, "frames": ["a"], "fps": 3})",
+                "unknown field \"fps\""}),
+    [](const ::testing::TestParamInfo<BadFile>& c) { return std::string(c.param.label); });
+
+TEST(VideoClip, FrameIndexHoldsForAnyTime) {
+    const VideoClip clip{"c", {"c/0", "c/1", "c/2"}, 10.f};
+    EXPECT_EQ(clip.frameIndexAt(std::nanf("")), 0);
+    EXPECT_EQ(clip.frameIndexAt(-1e30f), 0);
+    EXPECT_EQ(clip.frameIndexAt(0.15f), 1);
+    EXPECT_EQ(clip.frameIndexAt(1e30f), 2);
+    EXPECT_EQ(clip.frameIndexAt(std::numeric_limits<float>::infinity()), 2);
 }
 
 } // namespace

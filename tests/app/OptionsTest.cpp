@@ -1,0 +1,65 @@
+// The command line of the game. The parser lives in the program's own folder, which no library
+// holds, so its one source file is compiled into this test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/orvo/Options.cpp"
+
+using namespace orvo;
+
+namespace {
+
+std::optional<app::Options> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "orvo");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::parseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Options, ReadsGoodValues) {
+    std::string error;
+    auto o = parse({"--headless", "--delta", "0.5", "--frames", "10", "--seed", "4294967295", "--size", "800x600",
+                    "--resources", "/r"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FLOAT_EQ(o->delta, 0.5f);
+    EXPECT_EQ(o->frames, 10);
+    EXPECT_EQ(o->seed, 4294967295u);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->resourceDir, "/r");
+}
+
+struct BadArgs {
+    const char* label;
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class OptionsErrors : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(OptionsErrors, RefuseWithAMessage) {
+    std::string error;
+    EXPECT_FALSE(parse(GetParam().args, error));
+    EXPECT_EQ(error.substr(0, std::string(GetParam().error).size()), GetParam().error) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsErrors,
+    ::testing::Values(BadArgs{"delta_nan", {"--delta", "nan"}, "--delta expects seconds above 0 and at most 1, not 'nan'"},
+                      BadArgs{"delta_inf", {"--delta", "inf"}, "--delta expects seconds above 0 and at most 1, not 'inf'"},
+                      BadArgs{"delta_negative", {"--delta", "-0.1"}, "--delta expects seconds above 0"},
+                      BadArgs{"delta_zero", {"--delta", "0"}, "--delta expects seconds above 0"},
+                      BadArgs{"delta_huge", {"--delta", "1e30"}, "--delta expects seconds above 0"},
+                      BadArgs{"delta_empty", {"--delta", ""}, "--delta expects seconds above 0"},
+                      BadArgs{"delta_trailing", {"--delta", "0.1s"}, "--delta expects seconds above 0"},
+                      BadArgs{"delta_missing", {"--delta"}, "--delta needs a value"},
+                      BadArgs{"frames_beyond_int", {"--frames", "9999999999"}, "--frames expects a whole number"},
+                      BadArgs{"frames_beyond_long", {"--frames", "99999999999999999999999"}, "--frames expects"},
+                      BadArgs{"seed_beyond_32_bits", {"--seed", "4294967296"}, "--seed expects a whole number"},
+                      BadArgs{"size_huge", {"--size", "100000x100000"}, "--size expects WxH"},
+                      BadArgs{"unknown", {"--fly"}, "unknown option --fly"}),
+    [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });
+
+} // namespace
