@@ -2,13 +2,36 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace orvo {
 namespace {
+// Presses and releases of one kind of button, as the frame sees them.
+template <class B> struct Buttons {
+    std::vector<std::pair<B, bool>> queued;
+    std::set<B> held, pressed, released;
+
+    void beginFrame() {
+        pressed.clear();
+        released.clear();
+        for (auto [button, down] : queued) {
+            if (down) {
+                if (!held.count(button)) pressed.insert(button);
+                held.insert(button);
+            } else if (held.erase(button)) {
+                released.insert(button);
+            }
+        }
+        queued.clear();
+    }
+};
+
 struct State {
     std::vector<PointerEvent> queuedPointers, framePointers;
-    std::vector<std::pair<Key, bool>> queuedKeys;
-    std::set<Key> held, pressedThisFrame;
+    Buttons<Key> keys;
+    Buttons<PadButton> pads;
+    InputDevice queuedDevice = InputDevice::Pointer, frameDevice = InputDevice::Pointer;
+    bool queuedFocusLost = false, frameFocusLost = false;
     std::string queuedText, frameText;
     Vec2 pointer{};
     bool pointerDown = false;
@@ -20,13 +43,31 @@ State& state() {
 }
 } // namespace
 
-void Input::queuePointer(PointerEvent event) { state().queuedPointers.push_back(event); }
-void Input::queueKey(Key key, bool down) { state().queuedKeys.emplace_back(key, down); }
+void Input::queuePointer(PointerEvent event) {
+    if (event.kind == PointerEvent::Kind::Down) state().queuedDevice = InputDevice::Pointer;
+    state().queuedPointers.push_back(event);
+}
+void Input::queueKey(Key key, bool down, InputDevice from) {
+    if (down) state().queuedDevice = from;
+    state().keys.queued.emplace_back(key, down);
+}
+void Input::queuePad(PadButton button, bool down) {
+    if (down) state().queuedDevice = InputDevice::Gamepad;
+    state().pads.queued.emplace_back(button, down);
+}
+void Input::queueFocusLost() { state().queuedFocusLost = true; }
 void Input::queueText(const std::string& utf8) { state().queuedText += utf8; }
 
 const std::vector<PointerEvent>& Input::pointerEvents() { return state().framePointers; }
-bool Input::getKeyDown(Key key) { return state().pressedThisFrame.count(key) > 0; }
-bool Input::getKey(Key key) { return state().held.count(key) > 0; }
+bool Input::getKeyDown(Key key) { return state().keys.pressed.count(key) > 0; }
+bool Input::getKey(Key key) { return state().keys.held.count(key) > 0; }
+bool Input::getKeyUp(Key key) { return state().keys.released.count(key) > 0; }
+bool Input::getPadDown(PadButton button) { return state().pads.pressed.count(button) > 0; }
+bool Input::getPad(PadButton button) { return state().pads.held.count(button) > 0; }
+bool Input::getPadUp(PadButton button) { return state().pads.released.count(button) > 0; }
+bool Input::anyKeyDown() { return !state().keys.pressed.empty() || !state().pads.pressed.empty(); }
+InputDevice Input::lastDevice() { return state().frameDevice; }
+bool Input::focusLost() { return state().frameFocusLost; }
 const std::string& Input::textInput() { return state().frameText; }
 Vec2 Input::pointerPosition() { return state().pointer; }
 bool Input::pointerHeld() { return state().pointerDown; }
@@ -39,16 +80,10 @@ void Input::beginFrame() {
     s.queuedPointers.clear();
     s.frameText.swap(s.queuedText);
     s.queuedText.clear();
-    s.pressedThisFrame.clear();
-    for (auto [key, down] : s.queuedKeys) {
-        if (down) {
-            if (!s.held.count(key)) s.pressedThisFrame.insert(key);
-            s.held.insert(key);
-        } else {
-            s.held.erase(key);
-        }
-    }
-    s.queuedKeys.clear();
+    s.keys.beginFrame();
+    s.pads.beginFrame();
+    s.frameDevice = s.queuedDevice;
+    s.frameFocusLost = std::exchange(s.queuedFocusLost, false);
     for (const PointerEvent& e : s.framePointers) {
         s.pointer = e.position;
         if (e.kind == PointerEvent::Kind::Down) s.pointerDown = true;

@@ -6,7 +6,14 @@
 
 namespace orvo {
 
-enum class Key { Back, Escape, Enter, Space, F11, Left, Right, Up, Down, Backspace };
+// Other stands for any key without a name of its own: it still counts as a key press.
+enum class Key { Back, Escape, Enter, Space, F11, Left, Right, Up, Down, Backspace, J, K, L, P, Num1, Num2, Num3, Num4, Other };
+
+// Buttons of a gamepad, by position as on the common layout (A below, B right, X left, Y above).
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };
+
+// Where the player's last press came from.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
 
 struct PointerEvent {
     enum class Kind { Down, Up, Move };
@@ -20,13 +27,26 @@ struct PointerEvent {
 class Input {
 public:
     static void queuePointer(PointerEvent event);
-    static void queueKey(Key key, bool down);
+    // `from` tells which device the key stands for (a gamepad's B button also asks back).
+    static void queueKey(Key key, bool down, InputDevice from = InputDevice::Keyboard);
+    static void queuePad(PadButton button, bool down);
+    // The window lost the input focus.
+    static void queueFocusLost();
     static void queueText(const std::string& utf8);
 
     // Events of this frame.
     static const std::vector<PointerEvent>& pointerEvents();
     static bool getKeyDown(Key key);
     static bool getKey(Key key);
+    static bool getKeyUp(Key key);
+    static bool getPadDown(PadButton button);
+    static bool getPad(PadButton button);
+    static bool getPadUp(PadButton button);
+    // Some key or gamepad button went down this frame.
+    static bool anyKeyDown();
+    // The device of the last press (a pointer down, a key or a gamepad button) up to this frame.
+    static InputDevice lastDevice();
+    static bool focusLost();
     static const std::string& textInput();
 
     static Vec2 pointerPosition();

@@ -180,9 +180,35 @@ void EventSystem::cancel(Pointer& p, PointerEventData& data) {
     p = Pointer{};
 }
 
-void EventSystem::dispatch(const PointerEvent& e) {
+void EventSystem::pressFromCode(int pointerId, GameObject& target) {
+    if (!scene()) return;
+    forgetDead();
+    dispatchAt({PointerEvent::Kind::Down, Vec2{}, pointerId}, &target);
+}
+
+void EventSystem::releaseFromCode(int pointerId) {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end() || !scene()) return;
+    forgetDead();
+    // Released where it was put down: a stand-in does not move.
+    GameObject* at = it->second.hoverPath.empty() ? nullptr : it->second.hoverPath.front();
+    dispatchAt({PointerEvent::Kind::Up, it->second.position, pointerId}, at);
+}
+
+bool EventSystem::isHeld(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.held;
+}
+
+GameObject* EventSystem::pressedBy(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() || !it->second.held ? nullptr : it->second.pressed;
+}
+
+void EventSystem::dispatch(const PointerEvent& e) { dispatchAt(e, raycast(e.position)); }
+
+void EventSystem::dispatchAt(const PointerEvent& e, GameObject* hit) {
     Pointer& p = pointers_[e.pointerId];
-    GameObject* hit = raycast(e.position);
     PointerEventData data = eventData(e, p, hit);
     p.position = e.position;
 

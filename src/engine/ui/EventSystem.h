@@ -37,6 +37,16 @@ public:
     // The object under a held pointer, or null when that pointer is up.
     GameObject* hovered(int pointerId = 0) const;
 
+    // Presses an object from code as a finger put down on it would (a key or a gamepad button
+    // standing in for the finger): enter and down now; releaseFromCode sends up, the click and
+    // exit. A stand-in takes an id of its own from kFirstCodePointer on, apart from real pointers.
+    static constexpr int kFirstCodePointer = 1 << 20;
+    void pressFromCode(int pointerId, GameObject& target);
+    void releaseFromCode(int pointerId);
+    // The pointer (real or a stand-in) is down; what its press went to, or null.
+    bool isHeld(int pointerId) const;
+    GameObject* pressedBy(int pointerId) const;
+
 protected:
     void awake() override;
     void onDestroy() override;
@@ -51,6 +61,7 @@ private:
     };
 
     void dispatch(const PointerEvent& e);
+    void dispatchAt(const PointerEvent& e, GameObject* hit);
     void hover(Pointer& p, GameObject* hit, PointerEventData& data);
     void cancel(Pointer& p, PointerEventData& data);
     void select(GameObject* object);

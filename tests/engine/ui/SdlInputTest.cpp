@@ -131,7 +131,38 @@ TEST_F(SdlInputMapping, HeldEditingKeysRepeatAndTextArrives) {
     EXPECT_TRUE(input.handle(text));
     Input::beginFrame();
     EXPECT_EQ(Input::textInput(), "\xc3\xa9t\xc3\xa9");
-    EXPECT_FALSE(input.handle(key(SDL_KEYDOWN, SDLK_q)));
+    // A key without a name of its own still counts as a press; a modifier alone does not.
+    EXPECT_TRUE(input.handle(key(SDL_KEYDOWN, SDLK_q)));
+    EXPECT_FALSE(input.handle(key(SDL_KEYDOWN, SDLK_LSHIFT)));
+    Input::beginFrame();
+    EXPECT_TRUE(Input::getKeyDown(Key::Other));
+}
+
+TEST_F(SdlInputMapping, GamepadButtonsArriveAndBAlsoAsksBack) {
+    auto button = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    EXPECT_TRUE(input.handle(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A)));
+    EXPECT_TRUE(input.handle(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B)));
+    EXPECT_TRUE(input.handle(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT)));
+    Input::beginFrame();
+    EXPECT_TRUE(Input::getPadDown(PadButton::A));
+    EXPECT_TRUE(Input::getPad(PadButton::DpadLeft));
+    EXPECT_TRUE(Input::getKeyDown(Key::Back));
+    EXPECT_EQ(Input::lastDevice(), InputDevice::Gamepad);
+
+    input.handle(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    Input::beginFrame();
+    EXPECT_TRUE(Input::getPadUp(PadButton::A));
+    // The window lost: what the pad still holds is let go.
+    input.releaseAll();
+    Input::beginFrame();
+    EXPECT_FALSE(Input::getPad(PadButton::B));
+    EXPECT_FALSE(Input::getPad(PadButton::DpadLeft));
+    EXPECT_FALSE(Input::getKey(Key::Back));
 }
 
 TEST(FrameClock, MeasuresCapsAndStopsWhilePaused) {

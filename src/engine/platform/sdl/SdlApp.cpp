@@ -57,6 +57,9 @@ int runWindowed(const WindowOptions& options) {
         installApplicationBackend();
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
+        // Gamepads are welcome but not needed: without the subsystem the keyboard and touch remain.
+        const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!pads) Debug::log(std::string("no gamepad support: ") + SDL_GetError());
         AudioDevice::openDefault();
 
         SdlRenderer renderer(window.renderer());
@@ -70,6 +73,7 @@ int runWindowed(const WindowOptions& options) {
                 if (e.type == SDL_WINDOWEVENT &&
                     (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                     input.releaseAll();  // a held button must not stay held while the player is away
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::queueFocusLost();
                 input.handle(e);
             }
             Input::setScreenSize(window.sizeInPixels());
@@ -85,6 +89,8 @@ int runWindowed(const WindowOptions& options) {
         AudioDevice::close();
         SceneManager::unloadAll();  // components go while the window and fonts still exist
         Application::installBackend({});
+        input.closeAllPads();
+        if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     if (TTF_WasInit()) TTF_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
