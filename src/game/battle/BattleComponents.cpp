@@ -5,13 +5,26 @@
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/ChangeBack.h"
 #include "game/battle/FullEnergy.h"
+#include "game/battle/GamePause.h"
+#include "game/battle/KeyButton.h"
 #include "game/battle/RankAndTime.h"
 #include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
+#include "game/battle/VsBtnKeepPressHelper.h"
 
 namespace orvo {
 
 void registerBattleComponents() {
+    // Keys press their buttons before any other frame step, as a tap does from the event system;
+    // the pause comes after them, so the key that ends a pause presses nothing.
+    defineComponent<KeyButton>("KeyButton").order(-200);
+    defineComponent<GamePause>("GamePause")
+        .order(-190)
+        .method("pause", &GamePause::pause)
+        .method("resume", &GamePause::resume);
+    defineComponent<VsBtnKeepPressHelper>("VsBtnKeepPressHelper")
+        .order(-150)
+        .method("updateRoleSpeed", &VsBtnKeepPressHelper::updateRoleSpeed);
     // Early (order -100), so the HUD is published before the fighters' first frames use it.
     defineComponent<UIController>("UIController")
         .order(-100)
