@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,9 @@ void SceneManager::tick() {
             op->stage_ = 2;
         } catch (const SceneLoadError& e) {
             op->error_ = e.what();
+        } catch (const std::exception& e) {
+            // Whatever else goes wrong while building fails this load, not the running game.
+            op->error_ = "scene '" + op->sceneName_ + "': " + e.what();
         }
         break;
     default:

@@ -2,6 +2,7 @@
 // disabled and named once in the log, and everything around it carries on.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ protected:
     void onDestroy() override { ++destroyed; }
 };
 
+// Cannot even be made.
+class Unmakeable : public Component {
+public:
+    Unmakeable() { throw std::runtime_error("no parts left"); }
+};
+
+const auto regUnmakeable = defineComponent<Unmakeable>("HookBoundaryUnmakeable");
 const auto regFaulty = defineComponent<Faulty>("HookBoundaryFaulty").method("call", &Faulty::call);
 const auto regCounter = defineComponent<Counter>("HookBoundaryCounter").method("bump", &Counter::bump);
 
@@ -179,6 +187,23 @@ TEST_F(HookBoundary, AListenerAddedInCodeThatThrowsIsDroppedAndTheOthersStillRun
     event.invoke();
     EXPECT_EQ(heard, 2);
     expectOneLineNaming({"added in code", "listener broke"});
+}
+
+TEST_F(HookBoundary, AComponentThatCannotBeMadeFailsItsSceneLoadAndTheCurrentSceneRunsOn) {
+    Scene& current = SceneManager::setActiveScene(std::make_unique<Scene>("arena"));
+    auto& counter = current.createObject("counter").addComponent<Counter>();
+    SceneManager::addSource("test", [](const std::string& name) -> std::optional<std::string> {
+        if (name != "broken") return std::nullopt;
+        return R"({"format": 1, "objects": [{"name": "x", "components": {"HookBoundaryUnmakeable": {}}}]})";
+    });
+    auto op = SceneManager::loadSceneAsync("broken");
+    for (int i = 0; i < 4; ++i) FrameLoop::step(0.016f);
+    SceneManager::removeSource("test");
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(op->error().find("broken"), std::string::npos) << op->error();
+    EXPECT_NE(op->error().find("no parts left"), std::string::npos) << op->error();
+    EXPECT_EQ(SceneManager::activeScene(), &current);
+    EXPECT_EQ(counter.updates, 4);
 }
 
 TEST_F(HookBoundary, AnEngineSystemThatThrowsIsLoggedOnceAndTheFrameGoesOn) {
