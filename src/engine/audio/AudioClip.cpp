@@ -45,7 +45,7 @@ bool toS16(const SDL_AudioSpec& wavFormat, Uint8* data, Uint32 size, std::vector
         converted = cvt.len_cvt;
     }
     out.resize(static_cast<std::size_t>(converted) / sizeof(std::int16_t));
-    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
+    if (!out.empty()) std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
     return true;
 }
 

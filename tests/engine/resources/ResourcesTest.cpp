@@ -305,6 +305,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown field \"fps\""}),
     [](const ::testing::TestParamInfo<BadFile>& c) { return std::string(c.param.label); });
 
+// Inputs the fuzzer found: each once crashed or hit undefined behaviour in the reader.
+TEST_F(ResourcesTest, FuzzFoundWavsLoadWithoutFault) {
+    // 32-bit PCM whose data chunk holds 2 bytes: less than one sample once converted (the copy of
+    // nothing into an empty buffer is caught under the sanitizer build).
+    const std::string lessThanOneSample(
+        "RIFF\x2e\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x20\0"
+        "\0\0\0\x01\0\0\0\0data\x02\0\0\0\0\0",
+        54);
+    std::string error;
+    auto clip = AudioClip::fromWavBytes("tiny", lessThanOneSample, "tiny.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->frameCount(), 0u);
+}
+
 TEST(VideoClip, FrameIndexHoldsForAnyTime) {
     const VideoClip clip{"c", {"c/0", "c/1", "c/2"}, 10.f};
     EXPECT_EQ(clip.frameIndexAt(std::nanf("")), 0);
