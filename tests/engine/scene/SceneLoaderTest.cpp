@@ -360,6 +360,24 @@ TEST(SceneLoader, NestingJustInsideTheLimitLoads) {
     EXPECT_THROW(SceneLoader::build("fixture", deepChildren(32)), SceneLoadError);
 }
 
+TEST(SceneManager, AHostileSceneLoadedInGameIsReportedAndTheOldSceneStays) {
+    SceneManager::loadSceneFromText("current", R"({"objects": [{"name": "still"}]})");
+    SceneManager::addSource("hostile", [](const std::string& name) -> std::optional<std::string> {
+        if (name != "deep") return std::nullopt;
+        return deepChildren(100000);
+    });
+    auto op = SceneManager::loadSceneAsync("deep");
+    SceneManager::tick();
+    SceneManager::tick();
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(op->error().find("scene 'deep': not valid JSON at byte 850: nesting deeper than 64 levels"), std::string::npos)
+        << op->error();
+    ASSERT_NE(SceneManager::activeScene(), nullptr);
+    EXPECT_NE(SceneManager::activeScene()->find("still"), nullptr);
+    SceneManager::removeSource("hostile");
+    SceneManager::unloadAll();
+}
+
 TEST(SceneLoader, FolderSourceReadsNoMoreThanTheLoaderTakes) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "orvo-scenes-XXXXXX").string();
