@@ -57,7 +57,8 @@ struct Layers {
 
 class Builder {
 public:
-    Builder(std::string sceneName, const Json& doc) : sceneName_(std::move(sceneName)), doc_(doc) {}
+    Builder(std::string sceneName, const Json& doc, std::size_t textBytes)
+        : sceneName_(std::move(sceneName)), doc_(doc), textBytes_(textBytes) {}
 
     std::unique_ptr<Scene> run();
 
@@ -85,6 +86,7 @@ private:
 
     std::string sceneName_;
     const Json& doc_;
+    std::size_t textBytes_;
     std::unique_ptr<Scene> scene_;
     std::vector<Deferred> deferred_;
     std::unordered_map<std::string, GameObject*> paths_;
@@ -479,11 +481,12 @@ void Builder::buildObject(const Layers& given, GameObject* parent, const std::st
     if (name.empty() || name.find('/') != std::string::npos || name.find(':') != std::string::npos)
         fail(provisional, "name", "'" + name + "' is not a valid object name");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (paths_.count(path)) fail(path, "name", "two objects share this path");
+    auto [slot, added] = paths_.try_emplace(path, nullptr);
+    if (!added) fail(path, "name", "two objects share this path");
     checkKeys(layers, path);
 
     GameObject& object = scene_->createObject(name, parent);
-    paths_[path] = &object;
+    slot->second = &object;
 
     auto vec3 = [&](const char* key, Vec3 fallback, bool scalarIsUniform) {
         const Json* j = layers.find(key);
@@ -579,6 +582,8 @@ std::unique_ptr<Scene> Builder::run() {
         if (key != "format" && key != "objects" && key != "templates" && key != "comment" && key != "scene")
             fail("", key, "unknown top-level key");
     indexTemplates();
+    // About one object per few dozen bytes of text; growing the table as it fills is what it saves.
+    paths_.reserve(textBytes_ / 48 + 16);
     scene_ = std::make_unique<Scene>(sceneName_);
     scene_->beginBuilding();
     if (const auto objects = doc_.find("objects"); objects != doc_.end()) buildObjects(*objects, nullptr, "");
@@ -599,7 +604,7 @@ std::unique_ptr<Scene> SceneLoader::build(const std::string& sceneName, const st
         throw SceneLoadError(sceneName, "", "", "not valid JSON " + error);
     // Only SceneLoadError leaves: the game reports a failed load and carries on.
     try {
-        return Builder(sceneName, doc).run();
+        return Builder(sceneName, doc, jsonText.size()).run();
     } catch (const SceneLoadError&) {
         throw;
     } catch (const std::bad_alloc&) {
