@@ -117,7 +117,7 @@ void PackageCache::removeStaleTemporaries() const {
 }
 
 fs::path defaultPackageCacheFolder(std::string& error) {
-#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
     char* pref = SDL_GetPrefPath("orvo", "orvo");
     if (!pref) {
         error = std::string("cannot find the app's storage folder (") + SDL_GetError() + ")";

@@ -240,13 +240,13 @@ PackageDownloader::~PackageDownloader() = default;
 std::shared_ptr<PackageRequest> PackageDownloader::fetch(const PackageEndpoint& endpoint) {
     auto request = std::make_shared<PackageRequest>();
     request->endpoint_ = endpoint;
-    if (!isPackageUrl(endpoint.url)) {
-        fail(*request, describe(endpoint) + ": not an http://, https:// or file:// address");
-        return request;
-    }
-    if (!isVersionHash(endpoint.versionHash)) {
-        fail(*request, describe(endpoint) + ": version hash '" + endpoint.versionHash +
-                           "' is not 32 hexadecimal digits");
+    std::string refusal;
+    if (!isPackageUrl(endpoint.url)) refusal = "not an http://, https:// or file:// address";
+    else if (!isVersionHash(endpoint.versionHash))
+        refusal = "version hash '" + endpoint.versionHash + "' is not 32 hexadecimal digits";
+    if (!refusal.empty()) {
+        Debug::logError(describe(endpoint) + ": " + refusal);
+        fail(*request, describe(endpoint) + ": " + refusal);
         return request;
     }
     if (!isFileUrl(endpoint.url)) {
