@@ -150,7 +150,8 @@ void SqliteSettingsStore::writeBack(const std::string& action) {
     const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
     sqlite3_free(sql);
     if (rc != SQLITE_OK || !syncToDisk(copy, O_RDONLY)) {
-        const std::string why = rc != SQLITE_OK ? reason(db_.get(), rc) : std::string("the copy did not reach the disk");
+        const std::string why =
+            rc != SQLITE_OK ? reason(db_.get(), rc) : std::string("the copy did not reach the disk");
         std::filesystem::remove(copy, ec);
         failOn(action, lost + " (" + why + ")");
     }

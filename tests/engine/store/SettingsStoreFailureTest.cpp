@@ -33,10 +33,10 @@ protected:
     }
 
 private:
+    static constexpr const char* kFull = "the disk is full";
     void refuseIfFull(const std::string& key) const {
         if (full)
-            throw StoreError("cannot save \"" + key + "\" to settings file \"/saves/settings.sqlite\": the disk is full",
-                             "the disk is full");
+            throw StoreError("cannot save \"" + key + "\" to settings file \"/saves/settings.sqlite\": " + kFull, kFull);
     }
 };
 
