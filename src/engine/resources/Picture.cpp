@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/Debug.h"
@@ -22,7 +25,7 @@ SDL_Surface* toRgba(SDL_Surface* loaded) {
 }
 
 constexpr std::size_t kMaxPictureBytes = 32u << 20;
-constexpr std::uint32_t kMaxPngSide = 8192;
+constexpr std::uint32_t kMaxPngSide = 8192;  // pixels a side, for either format
 
 std::uint32_t be32(std::string_view bytes, std::size_t at) {
     std::uint32_t v = 0;
@@ -42,12 +45,61 @@ std::string pngProblem(std::string_view bytes) {
     return {};
 }
 
+// The pixels of an SVG length such as "64", "64px" or "2in"; 0 when it is not a length.
+double svgLength(std::string_view value) {
+    const std::string text(value);
+    char* end = nullptr;
+    const double n = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !(n > 0.0)) return 0.0;
+    const std::string_view unit = std::string_view(end);
+    if (unit.rfind("in", 0) == 0) return n * 96.0;
+    if (unit.rfind("cm", 0) == 0) return n * 96.0 / 2.54;
+    if (unit.rfind("mm", 0) == 0) return n * 96.0 / 25.4;
+    if (unit.rfind("pt", 0) == 0) return n * 96.0 / 72.0;
+    if (unit.rfind("pc", 0) == 0) return n * 16.0;
+    return n;
+}
+
+// The value of attribute `name` in the tag text, or empty.
+std::string_view attribute(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n' || tag[at - 1] == '\r');
+        std::size_t q = at + name.size();
+        while (q < tag.size() && tag[q] == ' ') ++q;
+        if (!starts || q >= tag.size() || tag[q] != '=') continue;
+        ++q;
+        while (q < tag.size() && tag[q] == ' ') ++q;
+        if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
+        const auto close = tag.find(tag[q], q + 1);
+        if (close == std::string_view::npos) return {};
+        return tag.substr(q + 1, close - q - 1);
+    }
+    return {};
+}
+
 // An SVG is XML whose first element is <svg>; a declaration, comments and a doctype may come first.
+// Its natural size (width and height, else the view box) must stay within what is ever drawn, as
+// the rasteriser allocates the whole of it.
 std::string svgProblem(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, 4096);
     const auto tag = head.find("<svg");
     if (tag == std::string_view::npos || head.find_first_not_of(" \t\r\n\xef\xbb\xbf") != head.find('<'))
         return "at byte 0: not an SVG picture";
+    const auto tagEnd = bytes.find('>', tag);
+    const std::string_view svgTag = bytes.substr(tag, tagEnd == std::string_view::npos ? std::string_view::npos : tagEnd - tag);
+    double w = svgLength(attribute(svgTag, "width")), h = svgLength(attribute(svgTag, "height"));
+    if (w == 0.0 || h == 0.0) {
+        double box[4] = {0, 0, 0, 0};
+        const std::string view(attribute(svgTag, "viewBox"));
+        if (std::sscanf(view.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &box[0], &box[1], &box[2], &box[3]) == 4) {
+            if (w == 0.0) w = box[2];
+            if (h == 0.0) h = box[3];
+        }
+    }
+    if (!(w <= kMaxPngSide) || !(h <= kMaxPngSide))
+        return "at byte " + std::to_string(tag) + ": an SVG of " + std::to_string(static_cast<long long>(std::min(w, 1e15))) +
+               "x" + std::to_string(static_cast<long long>(std::min(h, 1e15))) + " pixels; at most " +
+               std::to_string(kMaxPngSide) + " a side are drawn";
     return {};
 }
 
