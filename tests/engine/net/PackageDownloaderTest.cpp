@@ -409,13 +409,35 @@ TEST_F(PackageDownloads, ADamagedCachedCopyWithTheServerDownIsAnErrorAndIsGone) 
 TEST_F(PackageDownloads, ACrashBeforeTheRenameLeavesNothingThatIsServed) {
     // What a crash mid-write leaves: a temporary file beside where the copy would go.
     const std::string hash = endpoints["main"].versionHash;
-    test::writeBytes(cacheFolder / (hash + ".opk.part-1-0"), server.files["main"].substr(0, 100));
+    const fs::path fresh = cacheFolder / (hash + ".opk.part-1-0");
+    test::writeBytes(fresh, server.files["main"].substr(0, 100));
+    // One a crash left long ago is swept when the downloader starts; a fresh one may be another
+    // running game's and is kept.
+    const fs::path old = cacheFolder / (hash + ".opk.part-2-0");
+    test::writeBytes(old, "old");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
     auto d = downloader();
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
     const auto request = d->fetch(endpoints["main"]);
     pollUntilDone(*d, request);
     ASSERT_FALSE(request->failed()) << request->error();
     EXPECT_FALSE(request->servedFromCache());
     EXPECT_EQ(server.hits(), 1);
+}
+
+TEST_F(PackageDownloads, ADownloaderThatGoesAwayEndsItsRequestsAndCachesNothing) {
+    auto d = downloader();
+    const auto running = d->fetch(at("main", "/slow/main.opk"));
+    for (int i = 0; i < 50 && server.inFlight() == 0; ++i) {
+        d->poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    d.reset();
+    ASSERT_TRUE(running->isDone());
+    EXPECT_TRUE(running->failed());
+    EXPECT_NE(running->error().find("cancelled"), std::string::npos) << running->error();
+    EXPECT_TRUE(cacheListing().empty());
 }
 
 } // namespace
