@@ -336,7 +336,7 @@ TEST_F(PackageDownloads, NoMoreThanFiveTransfersRunAtOnce) {
 
 TEST_F(PackageDownloads, EachFaultOfATransferIsAnErrorAndLeavesTheCacheAsItWas) {
     putInCache("select", server.files["select"]);  // a cache that already holds something
-    auto d = downloader(300ms);
+    auto d = downloader();
 
     expectFault(*d, at("main", "/missing.opk"), "HTTP status 404");
 
@@ -346,7 +346,9 @@ TEST_F(PackageDownloads, EachFaultOfATransferIsAnErrorAndLeavesTheCacheAsItWas) 
 
     expectFault(*d, at("play", "/cut/play.opk"), "partial");
 
-    expectFault(*d, at("attr", "/stall/attr.opk"), "received nothing for 0.3 s");
+    // Only the stall gets the short time-out, so a slow machine cannot turn the other faults into one.
+    auto impatient = downloader(300ms);
+    expectFault(*impatient, at("attr", "/stall/attr.opk"), "received nothing for 0.3 s");
 
     PackageEndpoint wrongCrc = endpoints["kingdom"];
     wrongCrc.crc ^= 1u;
