@@ -243,6 +243,7 @@ void BattleFieldController::changeEnemy() {
     if (!nowEnemy->isDeath() || UIController::isShowNextRankInfo) return;
     if (rank > kLastBoxOpen || isRealChanged) return;
     const std::int32_t r = ++rank;
+    Debug::log("battle: boss " + std::to_string(r - 1) + " has fallen; its chest opens");
     if (r <= kBossCount) {
         UIController::showNextRankInfo(getBossTreBox(r));
         if (RoleTemplate* hero = heroOfLook()) hero->getThisRoleAttr().energyValue = 0.f;
@@ -286,6 +287,7 @@ void BattleFieldController::bringOnBoss(std::int32_t r) {
     UIController::setBossEnergyBar(0.f);
     RankAndTime::showRank(r);
     DataController::setMaxRank(r - 1);
+    Debug::log("battle: rank " + std::to_string(r) + ", boss " + std::to_string(r) + " comes on");
     // The helper monsters' summoning objects will start again here.
     showScenery(kSceneryOfBoss[r - 1]);
 }
@@ -296,11 +298,16 @@ void BattleFieldController::showWin() {
     UIController::showReStart(kWinText);
     rank = kWon;
     show(winText, true);
+    Debug::log("battle: won");
 }
 
 void BattleFieldController::stopTimer() {
     RoleTemplate* hero = heroOfLook();
-    if (hero && hero->isDeath()) RankAndTime::stopTime();
+    if (!hero || !hero->isDeath()) return;
+    RankAndTime::stopTime();
+    if (heroDownLogged_) return;
+    heroDownLogged_ = true;
+    Debug::log("battle: the hero has fallen at rank " + std::to_string(rank));
 }
 
 void BattleFieldController::updateLifeBar() {

@@ -129,6 +129,7 @@ private:
 
     std::array<BossTemplate*, kBossCount> bosses_{};
     bool ready_ = false;
+    bool heroDownLogged_ = false;
 };
 
 } // namespace orvo
