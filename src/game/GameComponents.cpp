@@ -16,6 +16,7 @@ void registerGameComponents() {
     registerBossesComponents();
     registerBattleComponents();
     registerDemoComponents();
+    registerAdsComponents();
 }
 
 } // namespace orvo

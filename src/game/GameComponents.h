@@ -10,6 +10,7 @@ void registerHeroesComponents();
 void registerBossesComponents();
 void registerBattleComponents();
 void registerDemoComponents();
+void registerAdsComponents();
 
 // Every component type of the engine and the game; safe to call more than once.
 void registerGameComponents();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "game/ads/ADSManager.h"
 #include "game/battle/FullEnergy.h"
 #include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
@@ -33,6 +35,7 @@ void resetEngine() {
     AudioListener::reset();
     Random::seedRun(kTestSeed);
     SettingsStore::install(std::make_unique<MemorySettingsStore>());
+    AdService::install(nullptr);
 }
 
 void resetGame() {
@@ -49,6 +52,7 @@ void resetGame() {
     HeroFighter::resetStatics();
     FullEnergy::resetStatics();
     TreasureBox::resetStatics();
+    ADSManager::resetStatics();
 }
 
 } // namespace
