@@ -7,6 +7,7 @@
 #include "game/battle/FullEnergy.h"
 #include "game/battle/GamePause.h"
 #include "game/battle/KeyButton.h"
+#include "game/battle/PotionController.h"
 #include "game/battle/RankAndTime.h"
 #include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
@@ -61,6 +62,11 @@ void registerBattleComponents() {
         .method("setTheBossTreasure", &TreasureBox::setTheBossTreasure)
         .method("readyStartBossFightingTimer", &TreasureBox::readyStartBossFightingTimer)
         .method("startBossFighting", &TreasureBox::startBossFighting);
+    defineComponent<PotionController>("PotionController")
+        .order(0)
+        .method("btnAction", &PotionController::btnAction)
+        .method("updatePotionNum", &PotionController::updatePotionNum)
+        .method("firstPlayAction", &PotionController::firstPlayAction);
     // After the bosses (their first frame hides their figures before boss 1 is shown) and the chest.
     defineComponent<BattleFieldController>("BattleFieldController")
         .order(0)

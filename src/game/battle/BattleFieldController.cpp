@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/ChangeBack.h"
 #include "game/battle/FullEnergy.h"
+#include "game/battle/PotionController.h"
 #include "game/battle/RankAndTime.h"
 #include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
@@ -216,6 +217,28 @@ std::int32_t BattleFieldController::calculateFullEnergyDamage(float energyValue,
 }
 
 void BattleFieldController::fullEnergyAction() { FullEnergyFinisher::fullEnergyAction(isFullEnergyStatus, energyFullCD); }
+
+// ---- potions ----
+
+bool BattleFieldController::isPotionCanUse() {
+    return me && me->ready_ && !me->nowEnemy->isDeath() && !UIController::isShowNextRankInfo;
+}
+
+void BattleFieldController::skillForPotion01() {
+    if (me && me->ready_) PotionEffects::heal(me->finisherFight());
+}
+
+void BattleFieldController::skillForPotion02() {
+    if (me && me->ready_) PotionEffects::energy(me->finisherFight(), [] { me->energyAction(); });
+}
+
+void BattleFieldController::skillForPotion03() {
+    if (me && me->ready_) PotionEffects::blow(me->finisherFight());
+}
+
+void BattleFieldController::skillForPotion04() {
+    if (me && me->ready_) PotionEffects::strike(me->finisherFight());
+}
 
 // ---- every frame ----
 

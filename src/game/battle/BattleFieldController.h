@@ -89,6 +89,15 @@ public:
     // The finisher blow: max(1, trunc(0.1 * enemyMaxLife * energyValue / cofficient)).
     static std::int32_t calculateFullEnergyDamage(float energyValue, float cofficient, float enemyMaxLife);
 
+    // Potions work while the boss stands and no chest is on screen (a dead hero still drinks).
+    static bool isPotionCanUse();
+    // The four potion effects for the playing hero: heal, energy, the strongest finisher blow
+    // (without the dragon), and a strike sized on the hero's own maximum energy and life.
+    static void skillForPotion01();
+    static void skillForPotion02();
+    static void skillForPotion03();
+    static void skillForPotion04();
+
     void settingEnemy(RoleTemplate* role);
     static bool isNowEnemyDead();
     // The saved job's hero (the Fighter for any job but Knight); null without a live battle.
