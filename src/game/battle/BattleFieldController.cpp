@@ -13,11 +13,15 @@
 #include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
 #include "game/bosses/Bosses.h"
+#include "game/bosses/DragonAnimControler.h"
+#include "game/bosses/TouchObj.h"
+#include "game/bosses/WeatherController.h"
 #include "game/combat/RoleAttribute.h"
 #include "game/heroes/HeroFighter.h"
 #include "game/heroes/HeroKnight.h"
 #include "game/persistence/DataController.h"
 #include "game/presentation/FightSoundController.h"
+#include "game/presentation/FightWordController.h"
 #include "game/presentation/PlayAvaC.h"
 #include "game/presentation/SkillParticleController.h"
 
@@ -172,7 +176,8 @@ void BattleFieldController::lifeBtn() {
 }
 
 void BattleFieldController::energyBtn() {
-    if (!ready_) return;
+    // Locked while the dragon rests.
+    if (!ready_ || DragonAnimControler::isInCD()) return;
     FullEnergyFinisher::energyBtn(finisherFight(), isFullEnergyStatus, energyFullCD, finalAction());
 }
 
@@ -208,8 +213,9 @@ void BattleFieldController::energyAction() {
 
 void BattleFieldController::energyFullFinalAction(FullEnergyReleaseEffective rs) {
     if (!ready_) return;
-    FullEnergyFinisher::energyFullFinalAction(finisherFight(), rs);
-    // The dragon ally's answer to the finisher joins here with the dragon.
+    const FinisherFight fight = finisherFight();
+    FullEnergyFinisher::energyFullFinalAction(fight, rs);
+    if (fight.hero) dragonHelpAtk(DragonAnimControler::optionOf(rs), fight.job);
 }
 
 std::int32_t BattleFieldController::calculateFullEnergyDamage(float energyValue, float cofficient, float enemyMaxLife) {
@@ -240,12 +246,42 @@ void BattleFieldController::skillForPotion04() {
     if (me && me->ready_) PotionEffects::strike(me->finisherFight());
 }
 
+// ---- the dragon's strike ----
+
+void BattleFieldController::dragonHelpAtk(RandomRangeDragon option, HeroJob job) {
+    if (!DragonAnimControler::randomAndIsCriCanPlay(option)) return;
+    DragonAnimControler::startDragonAttk01();
+    djob = job;
+    isDragonNeedMakeDamage = true;
+}
+
+void BattleFieldController::dragonTimerInUpdate() {
+    if (isDragonNeedMakeDamage) dragonMakeDamageCdTimer.ifTimerOkDo([this] { dragonMakeDamageAction(); });
+}
+
+void BattleFieldController::dragonMakeDamageAction() {
+    auto strikeThrough = [this](auto* hero) {
+        if (!hero) return;
+        const std::int32_t raw = DragonAnimControler::strikeOf(djob, hero->getThisRoleAttr());
+        // A hero who has fallen meanwhile strikes nothing, and no number floats up.
+        if (!hero->isDeath()) FightWordController::playBossDownHpWord(raw);
+        hero->attack(raw);
+    };
+    switch (djob) {
+    case HeroJob::Knight: strikeThrough(hero_knight); break;
+    case HeroJob::Fighter: strikeThrough(hero_fighter); break;
+    case HeroJob::None: return;
+    }
+    isDragonNeedMakeDamage = false;
+    dragonMakeDamageCdTimer.resetThis();
+}
+
 // ---- every frame ----
 
 void BattleFieldController::update() {
     if (!ready_) return;
     showHeroLifeText();
-    // The dragon's delayed strike joins here with the dragon ally.
+    dragonTimerInUpdate();
     changeEnemy();
     changeAfterShowInfo();
     stopTimer();
@@ -282,7 +318,8 @@ void BattleFieldController::changeEnemy() {
 }
 
 std::int32_t BattleFieldController::getBossTreBox(std::int32_t r) {
-    // The helper monsters' summoning objects will pause here while the box is shown.
+    // The helper monster on the field leaves while the box is shown.
+    TouchObj::stopRandomAction();
     if (r >= 2 && r <= kBossCount) return r - 2;
     if (r == kLastBoxOpen) return kBossCount - 1;
     return 0;
@@ -298,7 +335,7 @@ void BattleFieldController::changeAfterShowInfo() {
 void BattleFieldController::bringOnBoss(std::int32_t r) {
     BossTemplate* next = boss(r);
     PlayAvaC::setBossSprite(static_cast<avaBoss>(r - 1));
-    // Boss 3 starts the weather once the weather is in the battle.
+    if (r == 3) WeatherController::setPlayAtRank3();
     FightSoundController::playBossMusic(r - 1);
     boss(r - 1)->closeRoleObj();
     nowEnemy = next;
@@ -311,7 +348,7 @@ void BattleFieldController::bringOnBoss(std::int32_t r) {
     RankAndTime::showRank(r);
     DataController::setMaxRank(r - 1);
     Debug::log("battle: rank " + std::to_string(r) + ", boss " + std::to_string(r) + " comes on");
-    // The helper monsters' summoning objects will start again here.
+    TouchObj::startRandomAction();
     showScenery(kSceneryOfBoss[r - 1]);
 }
 

@@ -7,6 +7,7 @@
 #include "game/combat/RoleEnums.h"
 #include "game/combat/VsTimer.h"
 #include "game/battle/FullEnergy.h"
+#include "game/bosses/AllyEnums.h"
 #include "game/presentation/FullEnergyReleaseEffective.h"
 
 namespace orvo {
@@ -74,6 +75,11 @@ public:
     VsTimer energyFullCD{1.f};
     bool isFullEnergyStatus = false;
     VsTimer updateLifeBarTimer{0.2f};
+    // The dragon has answered a finisher; its strike lands when the timer is up.
+    bool isDragonNeedMakeDamage = false;
+    VsTimer dragonMakeDamageCdTimer{8.95f};
+    // The job of the hero the dragon strikes through.
+    HeroJob djob = HeroJob::None;
 
     void describe(Fields& f) override;
 
@@ -88,6 +94,11 @@ public:
     void energyFullFinalAction(FullEnergyReleaseEffective rs);
     // The finisher blow: max(1, trunc(0.1 * enemyMaxLife * energyValue / cofficient)).
     static std::int32_t calculateFullEnergyDamage(float energyValue, float cofficient, float enemyMaxLife);
+    // The dragon's answer to a finisher outcome: if it comes, its strike through the hero of
+    // `job` is due 8.95 s later (a pending strike is not doubled).
+    void dragonHelpAtk(RandomRangeDragon option, HeroJob job);
+    void dragonTimerInUpdate();
+    void dragonMakeDamageAction();
 
     // Potions work while the boss stands and no chest is on screen (a dead hero still drinks).
     static bool isPotionCanUse();
