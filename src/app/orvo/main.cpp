@@ -15,6 +15,7 @@
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/GameComponents.h"
@@ -96,9 +97,14 @@ int main(int argc, char** argv) {
     }
     Debug::log("seed " + std::to_string(seed));
 
-    // The save file is opened before anything can read progress; a bad one stops the game here,
-    // named, instead of being replaced.
-    try {
+    // A headless run keeps its progress in memory unless told where to save, so the same seed and
+    // script replay the same run and a test run never touches the player's save.
+    if (options.headless && options.dataDir.empty()) {
+        SettingsStore::install(std::make_unique<MemorySettingsStore>());
+        Debug::log("save file: none (headless; --data-dir DIR keeps progress)");
+    } else try {
+        // The save file is opened before anything can read progress; a bad one stops the game here,
+        // named, instead of being replaced.
         const auto file = settingsFilePath(defaultDataDirectory(options.dataDir));
         SettingsStore::install(std::make_unique<SqliteSettingsStore>(file));
         Debug::log("save file " + file.string());
