@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,11 @@ public:
     int aura = 1;
     bool dead = false;
 
-    void reachFullEnergy() { (effects->*kPlayAura[aura - 1])(*this); }
+    void reachFullEnergy() { std::invoke(kPlayAura[aura - 1], effects, static_cast<const Component&>(*this)); }
 
 protected:
     void update() override {
-        if (dead) (effects->*kStopAura[aura - 1])(*this);
+        if (dead) std::invoke(kStopAura[aura - 1], effects, static_cast<const Component&>(*this));
     }
 };
 
