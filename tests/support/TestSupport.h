@@ -14,38 +14,29 @@
 
 namespace orvo::test {
 
-// Takes the engine log for its lifetime and gives the previous sink back at the end.
+// Collects the engine's warnings and errors while alive, and gives the previous sink back at the end.
 class LogCapture {
 public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-
-    LogCapture()
-        : previous_(Debug::setSink([this](LogLevel level, std::string_view text) {
-              lines.push_back({level, std::string(text)});
-          })) {}
+    LogCapture() {
+        previous_ = Debug::setSink([this](LogLevel level, std::string_view line) {
+            if (level != LogLevel::Info) lines_.emplace_back(line);
+        });
+    }
     ~LogCapture() { Debug::setSink(previous_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<std::string> at(LogLevel level) const {
-        std::vector<std::string> out;
-        for (const Line& line : lines)
-            if (line.level == level) out.push_back(line.text);
-        return out;
+    const std::vector<std::string>& lines() const { return lines_; }
+    int count(std::string_view needle) const {
+        int n = 0;
+        for (auto& l : lines_)
+            if (l.find(needle) != std::string::npos) ++n;
+        return n;
     }
-    bool contains(std::string_view part) const {
-        for (const Line& line : lines)
-            if (line.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::vector<Line> lines;
 
 private:
     Debug::Sink previous_;
+    std::vector<std::string> lines_;
 };
 
 // A fresh folder under the system temp folder, removed with everything in it at the end.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/TestSupport.h"
 #include "tools/ResourceTestSupport.h"
 
 using namespace orvo::test;
@@ -18,24 +19,15 @@ namespace {
 
 class ResgenTool : public ::testing::Test {
 protected:
-    fs::path root;
+    TempFolder folder{"orvo-resgen"};
+    const fs::path root = folder.path();
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvo-resgen-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
         write("art/palette.json", R"({"colours": {"ink": "#1d1528", "gold": "#f6b92f"}})");
         fs::create_directories(root / "sounds");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
 
-    void write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel, std::ios::binary) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { folder.write(rel, text); }
 
     // Runs the tool into root/<out>; returns its exit status, with what it wrote to stderr in `err`.
     int run(const std::string& out, std::string& err) {

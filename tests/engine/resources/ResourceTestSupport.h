@@ -10,37 +10,14 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "support/TestSupport.h"
 
 namespace orvo::test {
 
 // A fresh resource folder, removed with everything in it at the end.
-class ResourceFolder {
+class ResourceFolder : public TempFolder {
 public:
-    ResourceFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvo-res-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ResourceFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ResourceFolder(const ResourceFolder&) = delete;
-    ResourceFolder& operator=(const ResourceFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    // Writes `<name><ext>` (creating folders on the way) and returns its path.
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
+    ResourceFolder() : TempFolder("orvo-res") {}
 };
 
 // A PCM WAV file: `frames` frames of a ramp, `bits` 8 or 16.
@@ -80,30 +57,5 @@ inline std::string squareSvg(int w, int h) {
            std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
            "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"#ff0000\"/></svg>";
 }
-
-// Collects the engine log while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = Debug::setSink([this](LogLevel level, std::string_view line) {
-            if (level != LogLevel::Info) lines_.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Debug::setSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    int count(std::string_view needle) const {
-        int n = 0;
-        for (auto& l : lines_)
-            if (l.find(needle) != std::string::npos) ++n;
-        return n;
-    }
-
-private:
-    Debug::Sink previous_;
-    std::vector<std::string> lines_;
-};
 
 } // namespace orvo::test

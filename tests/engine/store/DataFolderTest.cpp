@@ -6,7 +6,7 @@
 
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/store/TempFolder.h"
+#include "support/TestSupport.h"
 
 namespace orvo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "engine/store/TempFolder.h"
+#include "support/TestSupport.h"
 
 namespace orvo {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/store/ChildProcess.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "engine/store/TempFolder.h"
+#include "support/TestSupport.h"
 
 namespace orvo {
 namespace {

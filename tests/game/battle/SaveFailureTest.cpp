@@ -10,7 +10,7 @@
 #include "engine/core/Notice.h"
 #include "engine/store/ChildProcess.h"
 #include "engine/store/SqliteSettingsStore.h"
-#include "engine/store/TempFolder.h"
+#include "support/TestSupport.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BattleStageFixture.h"
 #include "game/persistence/DataController.h"
