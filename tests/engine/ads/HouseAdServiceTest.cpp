@@ -161,10 +161,12 @@ TEST_F(HouseAdServiceTest, AClipWatchedToTheEndFinishesAndTheCloseButtonWaitsFor
     EXPECT_EQ(heard.events, (std::vector<std::string>{"started rewardedVideo"}));
 
     // Before its delay the close button is hidden and closing does nothing.
-    while (ad->elapsed() + kFrame < 1.5f) {
+    for (int i = 0; i < 100 && ad->elapsed() + kFrame < 1.5f; ++i) {
         frames(1);
+        ASSERT_EQ(s.playing(), ad);
         EXPECT_FALSE(ad->closeShown()) << ad->elapsed();
         ad->close();
+        ASSERT_EQ(s.playing(), ad) << "closed before its delay, at " << ad->elapsed();
     }
     frames(1);
     EXPECT_TRUE(ad->closeShown()) << ad->elapsed();
