@@ -6,15 +6,24 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/core/Notice.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/net/PackageDownloader.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/ads/ADSManager.h"
+#include "game/battle/BattleFieldController.h"
 #include "game/battle/FullEnergy.h"
+#include "game/battle/GamePause.h"
 #include "game/battle/TreasureBox.h"
 #include "game/battle/UIController.h"
+#include "game/bosses/BattlefieldDraws.h"
+#include "game/bosses/DragonAnimControler.h"
+#include "game/bosses/HelperSoundController.h"
+#include "game/bosses/TouchObj.h"
+#include "game/bosses/WeatherController.h"
 #include "game/combat/Calculator.h"
 #include "game/equipment/EquipmentManager.h"
 #include "game/heroes/HeroAttr.h"
@@ -32,7 +41,9 @@ void resetEngine() {
     Time::reset();
     Input::reset();
     Application::reset();
+    Notice::reset();
     AudioListener::reset();
+    PackageDownloader::install(nullptr);
     Random::seedRun(kTestSeed);
     SettingsStore::install(std::make_unique<MemorySettingsStore>());
     AdService::install(nullptr);
@@ -50,9 +61,16 @@ void resetGame() {
     UIController::isShowNextRankInfo = false;
     HeroKnight::resetStatics();
     HeroFighter::resetStatics();
+    BattleFieldController::resetStatics();
     FullEnergy::resetStatics();
+    GamePause::resetStatics();
     TreasureBox::resetStatics();
     ADSManager::resetStatics();
+    BattlefieldDraws::resetStatics();
+    DragonAnimControler::resetStatics();
+    WeatherController::resetStatics();
+    TouchObj::resetStatics();
+    HelperSoundController::resetStatics();
 }
 
 } // namespace
