@@ -68,5 +68,3 @@ BENCHMARK(BM_Load<siblings>)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Un
 BENCHMARK(BM_Load<children>)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load<instances>)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load<chains>)->RangeMultiplier(4)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -61,5 +61,3 @@ void BM_FivePackagesFromTheCache(benchmark::State& state) {
 BENCHMARK(BM_FivePackagesFromTheCache)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
