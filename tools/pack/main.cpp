@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/net/LimitedFile.h"
+#include "engine/resources/FileBytes.h"
 #include "engine/net/Release.h"
 #include "engine/net/ScenePackage.h"
 #include "engine/scene/BoundedJson.h"
@@ -108,7 +108,7 @@ bool readScene(const fs::path& scenes, const std::string& path, std::optional<Pa
     std::error_code ec;
     if (!fs::exists(file, ec)) return true;
     std::string text, error;
-    if (!readLimitedFile(file, ScenePackage::kMaxSceneBytes, text, error)) return fail(error);
+    if (!readFileBytes(file, ScenePackage::kMaxSceneBytes, text, error)) return fail(error);
     nlohmann::ordered_json doc;
     if (!parseBoundedJson(text, SceneLoader::kMaxNesting, doc, error)) return fail(file.string() + ": " + error);
     out = PackedScene{path, std::move(text)};

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "engine/net/ScenePackage.h"
-#include "engine/net/LimitedFile.h"
+#include "engine/resources/FileBytes.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SettingsStore.h"
 
@@ -74,7 +74,7 @@ std::optional<std::string> PackageCache::read(std::string_view versionHash, std:
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     std::string bytes;
-    if (!readLimitedFile(file, ScenePackage::kMaxPackageBytes, bytes, error)) return std::nullopt;
+    if (!readFileBytes(file, ScenePackage::kMaxPackageBytes, bytes, error)) return std::nullopt;
     return bytes;
 }
 

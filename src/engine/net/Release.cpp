@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "engine/net/LimitedFile.h"
+#include "engine/resources/FileBytes.h"
 #include "engine/scene/BoundedJson.h"
 
 namespace orvo {
@@ -183,7 +183,7 @@ std::optional<Release> Release::parse(std::string_view text, const std::string& 
 
 std::optional<Release> Release::load(const std::filesystem::path& file, std::string& error) {
     std::string text;
-    if (!readLimitedFile(file, kMaxFileBytes, text, error)) return std::nullopt;
+    if (!readFileBytes(file, kMaxFileBytes, text, error)) return std::nullopt;
     return parse(text, file.string(), error);
 }
 
