@@ -30,6 +30,7 @@
 #include "game/combat/RoleAttribute.h"
 #include "game/combat/RoleTemplate.h"
 #include "game/persistence/DataController.h"
+#include "support/FrameTiming.h"
 
 using namespace orvo;
 
@@ -91,24 +92,7 @@ private:
     long frame_ = 0;
 };
 
-void report(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
-
-template <class Frame> void measure(benchmark::State& state, Frame&& frame) {
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    report(state, micros);
-}
+using bench::measureFrames;
 
 // Whether the field is as busy as it should be once the first frames are past.
 bool busy() {
@@ -124,7 +108,7 @@ void AlliesFrameUpdate(benchmark::State& state) {
         state.SkipWithError("the rain, the dragon or the monster is missing from the battle");
         return;
     }
-    measure(state, [&] { field.frame(); });
+    measureFrames(state, [&] { field.frame(); });
     SceneManager::unloadAll();
 }
 
@@ -145,7 +129,7 @@ void AlliesFrameUpdateAndDraw(benchmark::State& state) {
     {
         SdlRenderer renderer(software);
         renderer.render(scene);  // pictures and glyphs are cached after the first frame
-        measure(state, [&] {
+        measureFrames(state, [&] {
             field.frame();
             renderer.render(*SceneManager::activeScene());
             SDL_RenderPresent(software);

@@ -26,6 +26,7 @@
 #include "game/combat/RoleAttribute.h"
 #include "game/combat/RoleTemplate.h"
 #include "game/persistence/DataController.h"
+#include "support/FrameTiming.h"
 
 using namespace orvo;
 
@@ -76,30 +77,13 @@ private:
     long frame_ = 0;
 };
 
-void report(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
-
-template <class Frame> void measure(benchmark::State& state, Frame&& frame) {
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    report(state, micros);
-}
+using bench::measureFrames;
 
 void BattleFrameUpdate(benchmark::State& state) {
     loadBattle();
     EndlessFight fight;
     for (int i = 0; i < 120; ++i) fight.frame();  // past the first frames
-    measure(state, [&] { fight.frame(); });
+    measureFrames(state, [&] { fight.frame(); });
     SceneManager::unloadAll();
 }
 
@@ -116,7 +100,7 @@ void BattleFrameUpdateAndDraw(benchmark::State& state) {
     {
         SdlRenderer renderer(software);
         renderer.render(scene);  // pictures and glyphs are cached after the first frame
-        measure(state, [&] {
+        measureFrames(state, [&] {
             fight.frame();
             renderer.render(*SceneManager::activeScene());
             SDL_RenderPresent(software);
