@@ -18,6 +18,7 @@
 #include "game/battle/FullEnergy.h"
 #include "game/battle/UIController.h"
 #include "game/combat/RoleTemplate.h"
+#include "support/IdleFighter.h"
 
 namespace orvo::testing {
 namespace {
@@ -75,35 +76,11 @@ const char* const kFinisherScene = R"({
 })";
 
 // A fighter that only keeps its record and counts what the energy button asks of it.
-class ProbeFighter : public RoleTemplate {
+class ProbeFighter : public test::IdleFighter {
 public:
-    RoleAttribute attr;
-    bool dead = false;
     int energyPresses = 0;
 
-    void attack(RoleTemplate&) override {}
-    void attackBtn() override {}
-    void takeDamage(float, float, float) override {}
-    void increaseLife() override {}
-    void skill_01() override {}
-    void skill_o2() override {}
-    void skill_o3() override {}
-    void skill_o4() override {}
-    void skill_o5() override {}
-    void skill_o6() override {}
-    bool isDeath() override { return dead; }
-    void energyFullAction() override {}
-    void energyIncreaseAction() override {}
-    std::int32_t additionalAddEnergy() override { return 0; }
     void increaseEnergyBtn() override { ++energyPresses; }
-    void playUpdateEnergyAnim() override {}
-    void lifeFullAction() override {}
-    void lifeIncreaseAction() override {}
-    std::int32_t additionalAddLife() override { return 0; }
-    void increaseLifeBtn() override {}
-    void setMeRole(ROLE) override {}
-    void setEnemy(RoleTemplate*) override {}
-    RoleAttribute& getThisRoleAttr() override { return attr; }
 };
 
 class Finisher : public ::testing::Test {

@@ -21,18 +21,17 @@
 #include "game/combat/Calculator.h"
 #include "game/presentation/LogControl.h"
 #include "game/presentation/ParticleControler.h"
+#include "support/IdleFighter.h"
 
 namespace orvo::testing {
 
 // Records every blow; never hits back and never rolls.
-class ProbeHero : public RoleTemplate {
+class ProbeHero : public test::IdleFighter {
 public:
     struct Blow {
         float damage, criticalProbability, additionalDamage;
     };
     std::vector<Blow> blows;
-    bool dead = false;
-    RoleAttribute record;
 
     std::vector<float> damages() const {
         std::vector<float> out;
@@ -40,31 +39,9 @@ public:
         return out;
     }
 
-    void attack(RoleTemplate&) override {}
-    void attackBtn() override {}
     void takeDamage(float damage, float criticalProbability, float additionalDamage) override {
         blows.push_back({damage, criticalProbability, additionalDamage});
     }
-    void increaseLife() override {}
-    void skill_01() override {}
-    void skill_o2() override {}
-    void skill_o3() override {}
-    void skill_o4() override {}
-    void skill_o5() override {}
-    void skill_o6() override {}
-    bool isDeath() override { return dead; }
-    void energyFullAction() override {}
-    void energyIncreaseAction() override {}
-    std::int32_t additionalAddEnergy() override { return 0; }
-    void increaseEnergyBtn() override {}
-    void playUpdateEnergyAnim() override {}
-    void lifeFullAction() override {}
-    void lifeIncreaseAction() override {}
-    std::int32_t additionalAddLife() override { return 0; }
-    void increaseLifeBtn() override {}
-    void setMeRole(ROLE) override {}
-    void setEnemy(RoleTemplate*) override {}
-    RoleAttribute& getThisRoleAttr() override { return record; }
 };
 
 // Draws for Calculator::scriptDraws. A percent roll of p succeeds on draw floor(p) and fails on

@@ -28,6 +28,7 @@
 #include "game/presentation/FightWordController.h"
 #include "game/presentation/LogControl.h"
 #include "game/presentation/ParticleControler.h"
+#include "support/IdleFighter.h"
 
 namespace orvo::test {
 
@@ -38,34 +39,11 @@ constexpr int kFails = 99;
 constexpr int kMisses = 1;
 constexpr int kHits = 100;
 
-class TargetDummy : public RoleTemplate {
+class TargetDummy : public test::IdleFighter {
 public:
     std::vector<float> blows;
 
-    void attack(RoleTemplate&) override {}
-    void attackBtn() override {}
     void takeDamage(float damage, float, float) override { blows.push_back(damage); }
-    void increaseLife() override {}
-    void skill_01() override {}
-    void skill_o2() override {}
-    void skill_o3() override {}
-    void skill_o4() override {}
-    void skill_o5() override {}
-    void skill_o6() override {}
-    bool isDeath() override { return false; }
-    void energyFullAction() override {}
-    void energyIncreaseAction() override {}
-    std::int32_t additionalAddEnergy() override { return 0; }
-    void increaseEnergyBtn() override {}
-    void playUpdateEnergyAnim() override {}
-    void lifeFullAction() override {}
-    void lifeIncreaseAction() override {}
-    std::int32_t additionalAddLife() override { return 0; }
-    void increaseLifeBtn() override {}
-    void setMeRole(ROLE) override {}
-    void setEnemy(RoleTemplate*) override {}
-    RoleAttribute& getThisRoleAttr() override { return attr; }
-    RoleAttribute attr;
 };
 
 // Public members: the tests' case tables reach them from outside the test bodies.
