@@ -6,7 +6,6 @@
 #include "engine/anim/AnimatorCallbacks.h"
 #include "engine/anim/AnimatorState.h"
 #include "engine/anim/AnimatorTransition.h"
-#include "engine/anim/VisualTarget.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -49,14 +48,26 @@ void Animator::describe(Fields& f) {
     f.field("speed", speed);
 }
 
+const Animator::Targets& Animator::targets() const {
+    GameObject& o = gameObject();
+    if (targets_.resolved && targets_.revision == o.componentRevision()) return targets_;
+    targets_.resolved = true;
+    targets_.revision = o.componentRevision();
+    targets_.states = componentsOf<AnimatorState>(o);
+    targets_.transitions = componentsOf<AnimatorTransition>(o);
+    targets_.receivers = componentsOf<AnimatorEventReceiver>(o);
+    targets_.visual = VisualTarget::of(o);
+    return targets_;
+}
+
 AnimatorState* Animator::findState(const std::string& name) const {
-    for (auto& c : gameObject().components())
-        if (auto* s = dynamic_cast<AnimatorState*>(c.get()); s && s->name == name) return s;
+    for (AnimatorState* s : targets().states)
+        if (s->name == name) return s;
     return nullptr;
 }
 
 AnimatorState* Animator::firstState() const {
-    auto states = componentsOf<AnimatorState>(gameObject());
+    const auto& states = targets().states;
     return states.empty() ? nullptr : states.front();
 }
 
@@ -161,7 +172,7 @@ void Animator::notify(AnimatorState& state, bool entering) {
 
 void Animator::takeTransition() {
     if (!current_) return;
-    for (AnimatorTransition* t : componentsOf<AnimatorTransition>(gameObject())) {
+    for (AnimatorTransition* t : targets().transitions) {
         if (t->to.empty() || (t->trigger.empty() && t->boolean.empty())) continue;
         const bool fromHere = t->from.empty() ? t->to != current_->name : t->from == current_->name;
         if (!fromHere) continue;
@@ -180,7 +191,9 @@ bool Animator::fireEventsUpTo(float t, bool wholePass) {
     const auto& events = state.compiled().events;
     while (nextEvent_ < events.size() && (wholePass || events[nextEvent_].time <= t)) {
         const std::string name = events[nextEvent_++].name;
-        for (AnimatorEventReceiver* r : componentsOf<AnimatorEventReceiver>(gameObject())) {
+        // A copy: a receiver may attach components, which resolves the targets again.
+        const std::vector<AnimatorEventReceiver*> receivers = targets().receivers;
+        for (AnimatorEventReceiver* r : receivers) {
             auto* asComponent = dynamic_cast<Component*>(r);
             if (asComponent && asComponent->isDestroyed()) continue;
             r->onAnimatorEvent(*this, name);
@@ -250,7 +263,7 @@ void Animator::applyTracks() {
     has = at(c.scale);
     lay(scale_, has, o.localScale, [&](Vec3 base) { return Vec3{base.x * v[0], base.y * v[1], base.z}; });
 
-    VisualTarget visual = VisualTarget::of(o);
+    const VisualTarget visual = targets().visual;
     if (visual.color) {
         has = at(c.color);
         lay(color_, has, *visual.color,

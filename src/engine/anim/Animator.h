@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/VisualTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace orvo {
 
+class AnimatorEventReceiver;
 class AnimatorState;
 class AnimatorStateBehaviour;
+class AnimatorTransition;
 
 // Plays the states of its object (AnimatorState records beside it) and follows the transitions
 // (AnimatorTransition records) on triggers and booleans.
@@ -72,6 +75,15 @@ private:
         std::weak_ptr<void> life;
         bool owned;
     };
+    // What the animator works with on its object, looked up again only when a component is attached.
+    struct Targets {
+        bool resolved = false;
+        unsigned revision = 0;
+        std::vector<AnimatorState*> states;
+        std::vector<AnimatorTransition*> transitions;
+        std::vector<AnimatorEventReceiver*> receivers;
+        VisualTarget visual;
+    };
     template <class V> struct Channel {
         bool on = false;
         V base{};
@@ -86,6 +98,7 @@ private:
     void notify(AnimatorState& state, bool entering);
     void applyTracks();
     AnimatorState* firstState() const;
+    const Targets& targets() const;
 
     AnimatorState* current_ = nullptr;
     float time_ = 0.f;
@@ -98,6 +111,7 @@ private:
     std::set<std::string, std::less<>> triggers_;
     std::map<std::string, bool, std::less<>> bools_;
     std::vector<Registered> registered_;
+    mutable Targets targets_;
 
     Channel<Vec3> position_, rotation_, scale_;
     Channel<Color> color_;

@@ -91,6 +91,8 @@ void ParticleSystem::clear() {
 }
 
 void ParticleSystem::update() {
+    // Idle: nothing to move and nothing to emit, and particles_ was emptied when the last one died.
+    if (!emitting_ && live_.empty()) return;
     const float dt = Time::deltaTime();
     simulate(dt);
     if (emitting_) advanceEmission(dt);

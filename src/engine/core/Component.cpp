@@ -27,6 +27,12 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (owner_) owner_->componentsChanged();
+}
+
 void Component::runAwake() {
     if (awoken_ || destroyed_) return;
     awoken_ = true;
@@ -58,6 +64,7 @@ void Component::runDestroy() {
 
 void Component::fail(std::string_view hook, std::string_view what) noexcept {
     enabled_ = false;
+    if (owner_) owner_->componentsChanged();
     if (failed_) return;
     failed_ = true;
     try {

@@ -24,7 +24,7 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
     // Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -52,7 +52,8 @@ public:
 protected:
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    // The base's update does nothing and says so: the scene stops calling a type without its own.
+    virtual void update() { ownUpdate_ = false; }
     virtual void onDestroy() {}
 
 private:
@@ -87,6 +88,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool failed_ = false;
+    bool ownUpdate_ = true;
     std::shared_ptr<void> life_ = std::make_shared<int>(0);
 };
 

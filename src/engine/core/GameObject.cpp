@@ -20,7 +20,12 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    componentsChanged();
     if (active && activeInHierarchy() && scene_ && !scene_->building()) wakeComponents();
+}
+
+void GameObject::componentsChanged() noexcept {
+    if (scene_) scene_->liveSetChanged();
 }
 
 void GameObject::wakeComponents() {
@@ -88,6 +93,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component, std::string 
     c.typeName_ = type ? type->name : typeName;
     c.executionOrder_ = type ? type->executionOrder : 0;
     components_.push_back(std::move(component));
+    ++componentRevision_;
+    componentsChanged();
     if (scene_ && !scene_->building() && activeInHierarchy()) c.runAwake();
     return c;
 }

@@ -70,6 +70,8 @@ public:
     }
     Component* getComponentByType(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Goes up whenever a component is attached, so a lookup over the components can be kept.
+    unsigned componentRevision() const { return componentRevision_; }
 
     // Visits this object and all below it, parents before children.
     template <class F> void visit(F&& f) {
@@ -79,7 +81,10 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
     void wakeComponents();
+    // Which components are live may have changed: the scene sorts them again before its next frame.
+    void componentsChanged() noexcept;
     void destroyComponents();
 
     Scene* scene_;
@@ -88,6 +93,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned componentRevision_ = 0;
 };
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }

@@ -57,6 +57,7 @@ void Scene::wake(std::vector<Component*> components) {
 
 void Scene::finishBuilding() {
     building_ = false;
+    liveSetChanged();
     std::vector<Component*> sleeping;
     for (auto& r : roots_)
         r->visit([&](GameObject& o) {
@@ -68,17 +69,42 @@ void Scene::finishBuilding() {
 
 void Scene::tick() {
     ticking_ = true;
-    // Snapshot first: what a hook creates during this frame starts on the next one.
-    std::vector<Component*> live = liveComponents();
-    sortByExecutionOrder(live, [](Component* c) { return c->executionOrder_; });
-
-    for (Component* c : live)
-        if (c->awoken_ && !c->started_ && c->isActiveAndEnabled()) c->runStart();
-    for (Component* c : live)
-        if (c->started_ && c->isActiveAndEnabled()) c->runUpdate();
-
+    // Sorted at the start of the frame: what a hook creates during this frame starts on the next one.
+    if (liveSetStale_) sortLiveComponents();
+    startPending();
+    updateLive();
     flushDestroyed();
     ticking_ = false;
+}
+
+void Scene::sortLiveComponents() {
+    liveSetStale_ = false;
+    std::vector<Component*> live = liveComponents();
+    sortByExecutionOrder(live, [](Component* c) { return c->executionOrder_; });
+    toStart_.clear();
+    toUpdate_.clear();
+    for (Component* c : live) {
+        if (!c->started_) toStart_.push_back(c);
+        if (c->ownUpdate_) toUpdate_.push_back(c);
+    }
+}
+
+// Every start of the frame comes before its first update.
+void Scene::startPending() {
+    if (toStart_.empty()) return;
+    for (std::size_t i = 0; i < toStart_.size(); ++i)
+        if (Component* c = toStart_[i]; c->awoken_ && !c->started_ && c->isActiveAndEnabled()) c->runStart();
+    std::erase_if(toStart_, [](Component* c) { return c->started_; });
+}
+
+void Scene::updateLive() {
+    bool withoutUpdate = false;
+    for (std::size_t i = 0; i < toUpdate_.size(); ++i)
+        if (Component* c = toUpdate_[i]; c->started_ && c->isActiveAndEnabled()) {
+            c->runUpdate();
+            withoutUpdate |= !c->ownUpdate_;
+        }
+    if (withoutUpdate) std::erase_if(toUpdate_, [](Component* c) { return !c->ownUpdate_; });
 }
 
 void Scene::flushDestroyed() {
@@ -92,6 +118,7 @@ void Scene::flushDestroyed() {
             return false;
         });
         for (GameObject* o : batch) o->destroyComponents();
+        liveSetChanged();
         for (GameObject* o : batch) {
             auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
             std::erase_if(siblings, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });

@@ -50,13 +50,26 @@ public:
     // Wakes the given components in execution order, then scene order.
     void wake(std::vector<Component*> components);
 
+    // A component was added, enabled or disabled, or an object activated, deactivated or removed:
+    // the next frame sorts the live components again. Calling it in a frame changes nothing in it.
+    void liveSetChanged() noexcept { liveSetStale_ = true; }
+
 private:
     std::vector<Component*> liveComponents() const;
+    void sortLiveComponents();
+    void startPending();
+    void updateLive();
     void flushDestroyed();
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> pendingDestroy_;
+    // Of the live components in execution order, then scene order, as of the start of a frame:
+    // those not started yet and those that may have an update of their own. Kept from frame to
+    // frame while nothing changes.
+    std::vector<Component*> toStart_;
+    std::vector<Component*> toUpdate_;
+    bool liveSetStale_ = true;
     bool building_ = false;
     bool ticking_ = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -169,4 +171,72 @@ TEST_F(Lifecycle, PathsFindNestedObjects) {
     EXPECT_EQ(scene.find("hud/bar/fill")->path(), "hud/bar/fill");
     EXPECT_EQ(scene.find("hud/missing"), nullptr);
     EXPECT_EQ(hud.find("bar"), &bar);
+}
+
+// The scene keeps its sorted list from frame to frame; each change below must reach it.
+TEST_F(Lifecycle, ComponentsAddedToARunningSceneTakeTheirPlaceInExecutionOrder) {
+    auto& o = scene.createObject("o");
+    probe<Probe>(o, "a");
+    frame();
+    probe<EarlyProbe>(o, "early");
+    probe<LateProbe>(scene.createObject("p").addChild("q"), "late");
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.start", "late.start", "early.update", "a.update",
+                                                 "late.update"}));
+}
+
+TEST_F(Lifecycle, EnablingAndActivatingDuringAFrameCountFromTheNextOne) {
+    auto& a = scene.createObject("a");
+    auto& b = scene.createObject("b");
+    auto& pa = probe<Probe>(a, "a");
+    auto& pb = probe<Probe>(b, "b");
+    frame();
+    struct Step {
+        std::function<void()> inFrame;
+        std::vector<std::string> thatFrame, nextFrame;
+    };
+    const Step steps[] = {
+        {[&] { pb.setEnabled(false); }, {"a.update"}, {"a.update"}},
+        {[&] { pb.setEnabled(true); }, {"a.update"}, {"a.update", "b.update"}},
+        {[&] { b.setActive(false); }, {"a.update"}, {"a.update"}},
+        {[&] { b.setActive(true); }, {"a.update"}, {"a.update", "b.update"}},
+        // Off and on again within the frame: b still updates in it.
+        {[&] { pb.setEnabled(false); pb.setEnabled(true); }, {"a.update", "b.update"}, {"a.update", "b.update"}},
+    };
+    for (const Step& s : steps) {
+        pa.onUpdate = [&](Probe&) { s.inFrame(); };
+        journal.clear();
+        frame();
+        EXPECT_EQ(journal, s.thatFrame);
+        pa.onUpdate = nullptr;
+        journal.clear();
+        frame();
+        EXPECT_EQ(journal, s.nextFrame);
+    }
+}
+
+namespace {
+// A type without an update of its own is not called, and neither blocks nor reorders the others.
+class StartOnly : public Component {
+protected:
+    void start() override { journal.push_back("s.start"); }
+};
+} // namespace
+
+TEST_F(Lifecycle, ATypeWithoutAnUpdateStillStartsAndTheFramesAfterADestroyGoOn) {
+    auto& a = scene.createObject("a");
+    auto& b = scene.createObject("b");
+    a.addComponent<StartOnly>();
+    bool destroyed = false;
+    probe<Probe>(a, "a").onUpdate = [&](Probe&) {
+        if (!std::exchange(destroyed, true)) scene.destroy(b);
+    };
+    probe<Probe>(b, "b");
+    journal.clear();
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.start", "a.start", "b.start", "a.update", "b.update",
+                                                 "b.destroy", "a.update", "a.update"}));
 }
