@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "game/GameComponents.h"
 #include "support/RunState.h"
 
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     orvo::registerGameComponents();
     if (!std::getenv("ORVO_TEST_LOG")) orvo::Debug::setSink([](orvo::LogLevel, std::string_view) {});
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunForEveryTest);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A scene a test left loaded takes leave of the services while those still exist.
+    orvo::SceneManager::unloadAll();
+    return status;
 }

@@ -128,6 +128,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvo: %s\n", e.what());
         return 1;
     }
-    if (options.headless) return runHeadless(options);
-    return runWindowed({options.width, options.height, options.fullscreen});
+    const int status = options.headless ? runHeadless(options)
+                                        : runWindowed({options.width, options.height, options.fullscreen});
+    // The scene's components take leave of the services (store, ads) while those still exist.
+    SceneManager::unloadAll();
+    return status;
 }
