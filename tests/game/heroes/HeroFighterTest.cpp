@@ -37,28 +37,11 @@ TEST_F(FighterTest, CreationBuildsBaseAndSkillOneTheFirstFrameAddsLookAndEquipme
     EXPECT_EQ(&HeroFighter::getThisAttr(), &f.attr);
 }
 
-struct ChanceCase {
-    const char* name;
-    std::array<int, 6> points;
-    float chance;
-    std::function<void(Stage&, int draw)> run;
-    std::function<bool(Stage&)> fired;
-};
-
-void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
+using ChanceCase = test::ChanceCase<HeroFighter>;
 
 class FighterChance : public Stage, public ::testing::WithParamInterface<ChanceCase> {};
 
-TEST_P(FighterChance, FiresExactlyAtItsChance) {
-    const ChanceCase& c = GetParam();
-    for (const bool fires : {true, false}) {
-        SCOPED_TRACE(fires ? "draw at the chance" : "draw above the chance");
-        points(c.points);
-        build();
-        c.run(*this, static_cast<int>(c.chance) + (fires ? 0 : 1));
-        EXPECT_EQ(c.fired(*this), fires);
-    }
-}
+TEST_P(FighterChance, FiresExactlyAtItsChance) { expectFiresExactlyAtItsChance(*this, GetParam()); }
 
 void attackWithSkillFive(Stage& s, int draw) {
     s.withDraws({kFails, draw}, [&] { s.hero->attackBtn(); });

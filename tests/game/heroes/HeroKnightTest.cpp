@@ -55,29 +55,11 @@ TEST_F(KnightTest, TheRecordFollowsTheSavedJobNotTheComponent) {
     EXPECT_FLOAT_EQ(k.attr.atk, 12.f);
 }
 
-// Each skill fires on a draw of ⌊chance⌋ and not on the draw above it.
-struct ChanceCase {
-    const char* name;
-    std::array<int, 6> points;
-    float chance;
-    std::function<void(Stage&, int draw)> run;
-    std::function<bool(Stage&)> fired;
-};
-
-void PrintTo(const ChanceCase& c, std::ostream* os) { *os << c.name; }
+using ChanceCase = test::ChanceCase<HeroKnight>;
 
 class KnightChance : public Stage, public ::testing::WithParamInterface<ChanceCase> {};
 
-TEST_P(KnightChance, FiresExactlyAtItsChance) {
-    const ChanceCase& c = GetParam();
-    for (const bool fires : {true, false}) {
-        SCOPED_TRACE(fires ? "draw at the chance" : "draw above the chance");
-        points(c.points);
-        build();
-        c.run(*this, static_cast<int>(c.chance) + (fires ? 0 : 1));
-        EXPECT_EQ(c.fired(*this), fires);
-    }
-}
+TEST_P(KnightChance, FiresExactlyAtItsChance) { expectFiresExactlyAtItsChance(*this, GetParam()); }
 
 void lethalBlow(Stage& s, int reviveDraw) {
     s.hero->attr.lifeValue = 1.f;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <ostream>
 #include <optional>
 #include <type_traits>
 #include <string>
@@ -215,5 +217,28 @@ protected:
         f.fighterHeroLv20 = figures[2];
     }
 };
+
+// One row of a skill-chance table: the skill points, the chance, the action run with a given
+// draw, and whether the skill fired.
+template <class Hero> struct ChanceCase {
+    const char* name;
+    std::array<int, 6> points;
+    float chance;
+    std::function<void(HeroSkillFixture<Hero>&, int draw)> run;
+    std::function<bool(HeroSkillFixture<Hero>&)> fired;
+};
+
+template <class Hero> void PrintTo(const ChanceCase<Hero>& c, std::ostream* os) { *os << c.name; }
+
+// The skill fires on a draw of ⌊chance⌋ and not on the draw above it.
+template <class Hero> void expectFiresExactlyAtItsChance(HeroSkillFixture<Hero>& stage, const ChanceCase<Hero>& c) {
+    for (const bool fires : {true, false}) {
+        SCOPED_TRACE(fires ? "draw at the chance" : "draw above the chance");
+        stage.points(c.points);
+        stage.build();
+        c.run(stage, static_cast<int>(c.chance) + (fires ? 0 : 1));
+        EXPECT_EQ(c.fired(stage), fires);
+    }
+}
 
 } // namespace orvo::test
