@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,18 +24,6 @@ constexpr float kRunDelta = 1.f / 60.f;
 
 constexpr std::uint64_t kExpectedHash = 17118289950204187075ull;
 constexpr int kExpectedLines = 602;
-
-std::vector<ScriptedInput> autoplayScript() {
-    const std::string path = std::string(ORVO_CONTENT_DIR) + "/../tests/scripts/battle-autoplay.txt";
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = parseInputScript(text.str(), error);
-    EXPECT_EQ(error, "") << path;
-    EXPECT_FALSE(script.empty()) << path;
-    return script;
-}
 
 // FNV-1a over each line with its level, as the headless program prints them.
 class LogHash {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
@@ -28,6 +30,17 @@
 #include "game/presentation/SkillParticleController.h"
 
 namespace orvo::testing {
+
+// The scripted player of the headless battle (scripts/battle-autoplay writes it), read as the
+// program reads a --script file.
+inline std::vector<ScriptedInput> autoplayScript() {
+    const std::string path = std::string(ORVO_CONTENT_DIR) + "/../tests/scripts/battle-autoplay.txt";
+    std::string error;
+    auto script = readInputScript(path, error);
+    EXPECT_EQ(error, "") << path;
+    EXPECT_FALSE(script.empty()) << path;
+    return script;
+}
 
 class BattleStage : public ::testing::Test {
 protected:

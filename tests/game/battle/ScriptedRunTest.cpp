@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,18 +17,6 @@ namespace orvo::testing {
 namespace {
 
 constexpr float kRunDelta = 1.f / 60.f;  // the rate the script is written for
-
-std::vector<ScriptedInput> autoplayScript() {
-    const std::string path = std::string(ORVO_CONTENT_DIR) + "/../tests/scripts/battle-autoplay.txt";
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto script = parseInputScript(text.str(), error);
-    EXPECT_EQ(error, "") << path;
-    EXPECT_FALSE(script.empty()) << path;
-    return script;
-}
 
 // What the player has won so far: magic points, unspent skill points and owned items.
 int winnings() {
