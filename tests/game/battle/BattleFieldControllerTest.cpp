@@ -17,7 +17,6 @@
 namespace orvo::testing {
 namespace {
 
-constexpr Vec2 kChest{960.f, 540.f};
 
 class Battle : public BattleStage {
 protected:
@@ -34,31 +33,6 @@ protected:
     static void makeSturdy(RoleAttribute& hero) {
         hero.setMaxLifeValue(10'000'000).setLifeValue(10'000'000);
         hero.def = 1e6f;
-    }
-
-    // The boss on stage falls to the next blow of the hero.
-    void felledByNextBlow() {
-        boss().lifeValue = 1.f;
-        controller().atkBtn();
-        ASSERT_TRUE(controller().nowEnemy->isDeath());
-    }
-
-    // The player holds the chest until it opens, then presses continue.
-    void openChestAndContinue() {
-        pointerDown(kChest);
-        seconds(2.2f);
-        pointerUp(kChest);
-        step();
-        ASSERT_TRUE(TreasureBox::me->isAlreadyCompleteThis);
-        at<Button>("hud/chest/reward/continue").click();
-    }
-
-    // From a boss on stage to the next one on stage.
-    void defeatBoss() {
-        felledByNextBlow();
-        step();
-        openChestAndContinue();
-        seconds(1.f);
     }
 };
 

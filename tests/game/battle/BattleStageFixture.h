@@ -17,6 +17,7 @@
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/FullEnergy.h"
 #include "game/battle/TreasureBox.h"
@@ -109,6 +110,35 @@ protected:
         step();
         pointerUp(at);
         step();
+    }
+
+    // Where a finger holds the chest.
+    static constexpr Vec2 kChest{960.f, 540.f};
+
+    // The boss on stage falls to the next blow of the hero.
+    void felledByNextBlow() {
+        auto& battle = at<BattleFieldController>("battle");
+        battle.nowEnemy->getThisRoleAttr().lifeValue = 1.f;
+        battle.atkBtn();
+        ASSERT_TRUE(battle.nowEnemy->isDeath());
+    }
+
+    // The player holds the chest until it opens, then presses continue.
+    void openChestAndContinue() {
+        pointerDown(kChest);
+        seconds(2.2f);
+        pointerUp(kChest);
+        step();
+        ASSERT_TRUE(TreasureBox::me->isAlreadyCompleteThis);
+        at<Button>("hud/chest/reward/continue").click();
+    }
+
+    // From a boss on stage to the next one on stage.
+    void defeatBoss() {
+        felledByNextBlow();
+        step();
+        openChestAndContinue();
+        seconds(1.f);
     }
 
     GameObject& object(const std::string& path) const {

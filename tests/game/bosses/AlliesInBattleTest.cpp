@@ -22,7 +22,6 @@
 namespace orvo::testing {
 namespace {
 
-constexpr Vec2 kChest{960.f, 540.f};
 // Where the helper monsters stand, in screen pixels.
 constexpr Vec2 kMonster{1070.f, 810.f};
 
@@ -51,26 +50,6 @@ protected:
     RoleTemplate& hero() const { return *BattleFieldController::getNowHero(); }
     TouchObj& monsters() const { return at<TouchObj>("world/monsters"); }
     GameObject& monster(const char* name) const { return object(std::string("world/monsters/") + name); }
-
-    void felledByNextBlow() {
-        boss().lifeValue = 1.f;
-        controller().atkBtn();
-        ASSERT_TRUE(controller().nowEnemy->isDeath());
-    }
-    void openChestAndContinue() {
-        pointerDown(kChest);
-        seconds(2.2f);
-        pointerUp(kChest);
-        step();
-        ASSERT_TRUE(TreasureBox::me->isAlreadyCompleteThis);
-        at<Button>("hud/chest/reward/continue").click();
-    }
-    void defeatBoss() {
-        felledByNextBlow();
-        step();
-        openChestAndContinue();
-        seconds(1.f);
-    }
     // A fighter no boss blow can fell during a test.
     static void sturdy(RoleAttribute& fighter) { fighter.def = 1e6f; }
 };
