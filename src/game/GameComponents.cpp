@@ -17,6 +17,12 @@ void registerGameComponents() {
     registerBattleComponents();
     registerDemoComponents();
     registerAdsComponents();
+    registerLandingComponents();
+    registerMenuComponents();
+    registerStoryComponents();
+    registerMusicComponents();
+    registerTownComponents();
+    registerPharmacyComponents();
 }
 
 } // namespace orvo

@@ -11,6 +11,13 @@ void registerBossesComponents();
 void registerBattleComponents();
 void registerDemoComponents();
 void registerAdsComponents();
+// The flow folder (landing, menus, story, music, town) keeps one list per area.
+void registerLandingComponents();
+void registerMenuComponents();
+void registerStoryComponents();
+void registerMusicComponents();
+void registerTownComponents();
+void registerPharmacyComponents();
 
 // Every component type of the engine and the game; safe to call more than once.
 void registerGameComponents();

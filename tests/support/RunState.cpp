@@ -71,6 +71,10 @@ void resetGame() {
     WeatherController::resetStatics();
     TouchObj::resetStatics();
     HelperSoundController::resetStatics();
+    resetLandingState();
+    resetMenuState();
+    resetStoryMusicState();
+    resetTownState();
 }
 
 } // namespace

@@ -11,4 +11,10 @@ inline constexpr std::uint32_t kTestSeed = 20261224;
 // Runs before every test (see TestMain.cpp).
 void resetRunState();
 
+// Each flow area puts its own statics back (one file per area in tests/support).
+void resetLandingState();
+void resetMenuState();
+void resetStoryMusicState();
+void resetTownState();
+
 } // namespace orvo::test
