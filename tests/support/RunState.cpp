@@ -75,6 +75,7 @@ void resetGame() {
     resetMenuState();
     resetStoryMusicState();
     resetTownState();
+    resetKingdomState();
 }
 
 } // namespace

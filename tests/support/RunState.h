@@ -16,5 +16,6 @@ void resetLandingState();
 void resetMenuState();
 void resetStoryMusicState();
 void resetTownState();
+void resetKingdomState();
 
 } // namespace orvo::test

@@ -1,0 +1,7 @@
+#include "support/RunState.h"
+
+namespace orvo::test {
+
+void resetKingdomState() {}
+
+} // namespace orvo::test
