@@ -69,6 +69,14 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& 
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::failedLoad(const std::string& sceneName, std::string error) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName_ = sceneName;
+    op->error_ = error.empty() ? "scene '" + sceneName + "' could not be loaded" : std::move(error);
+    op->done_ = true;
+    return op;
+}
+
 void SceneManager::tick() {
     auto op = state().pending;
     if (!op) return;

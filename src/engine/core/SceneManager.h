@@ -42,6 +42,8 @@ public:
 
     // Starts loading over the next frames; the current scene stays until activation.
     static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& sceneName);
+    // A load that could not start (its scene data is missing): already done and failed with `error`.
+    static std::shared_ptr<AsyncOperation> failedLoad(const std::string& sceneName, std::string error);
     // Loads now and activates at once; throws SceneLoadError on bad data.
     static Scene& loadScene(const std::string& sceneName);
     // Builds a scene from JSON text and makes it the active one (tests, tools).
