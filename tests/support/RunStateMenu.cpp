@@ -1,7 +1,9 @@
 #include "support/RunState.h"
 
+#include "game/flow/MainSceneController.h"
+
 namespace orvo::test {
 
-void resetMenuState() {}
+void resetMenuState() { MainSceneController::resetStatics(); }
 
 } // namespace orvo::test
