@@ -1,7 +1,9 @@
 #include "support/RunState.h"
 
+#include "game/flow/KingdomController.h"
+
 namespace orvo::test {
 
-void resetKingdomState() {}
+void resetKingdomState() { KingdomController::resetStatics(); }
 
 } // namespace orvo::test

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/equipment/EquipmentManager.h"
-#include "game/heroes/AvatarController.h"
+#include "game/heroes/HeroFigures.h"
 
 namespace orvo {
 namespace {
@@ -14,12 +13,10 @@ std::int32_t atLeastZero(std::int32_t v) { return std::max(0, v); }
 
 } // namespace
 
-void HeroAttrSteps::addAvataAttr(RoleAttribute& attr) const { addLook(attr, AvatarController::getHeroCofficient()); }
+void HeroAttrSteps::addAvataAttr(RoleAttribute& attr) const { HeroFigures::addAvataAttr(attr); }
 
 void HeroAttrSteps::addEquipmentAttr(RoleAttribute& attr) {
-    const EquipmentsTotalData t = EquipmentManager::getTotalAttributeFromEquipmentAfterPower();
-    addEquipment(attr, t);
-    setEnergyGenerationRateFromEq(t.addAtkSpeed);
+    setEnergyGenerationRateFromEq(HeroFigures::addEquipmentAttr(attr).addAtkSpeed);
 }
 
 void HeroAttrSteps::setEnergyGenerationRateFromEq(float eqGenerationRate) {

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Fields.h"
 #include "game/combat/Calculator.h"
+#include "game/heroes/HeroFigures.h"
 #include "game/presentation/FightSoundController.h"
 #include "game/presentation/ParticleControler.h"
 #include "game/presentation/SkillParticleController.h"
@@ -74,12 +75,7 @@ void HeroFighter::energyFullAction() {
     FightSoundController::playAddEnergyFinalSound();
 }
 
-void HeroFighter::skill_01() {
-    const auto p1 = static_cast<float>(skillPoints(Skill::skill01));
-    attr.atk += 0.8f * p1;
-    attr.maxLifeValue += 5.f * p1;
-    attr.lifeValue = attr.maxLifeValue;
-}
+void HeroFighter::skill_01() { HeroFigures::skill_01_fighter(attr, skillPoints(Skill::skill01)); }
 
 void HeroFighter::skill_o2() {
     if (!Calculator::isCritical(kCounterChance)) return;

@@ -72,7 +72,7 @@ protected:
     void showLifeText(std::string text) override { hp = std::move(text); }
     void onBlowReceived() override { skill_o2(); }
     void onLifeGone() override { die(); }
-    void applyCreationSkills() override { skill_01(); }
+    HeroJob skillJob() const override { return HeroJob::Fighter; }
     void openNormalAttack() override;
 };
 

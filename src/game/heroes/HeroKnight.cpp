@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/UIController.h"
 #include "game/combat/Calculator.h"
+#include "game/heroes/HeroFigures.h"
 #include "game/presentation/FightSoundController.h"
 #include "game/presentation/NumberText.h"
 #include "game/presentation/ParticleControler.h"
@@ -31,11 +32,6 @@ void HeroKnight::awake() {
 }
 
 void HeroKnight::start() { addLookAndEquipment(); }
-
-void HeroKnight::applyCreationSkills() {
-    skill_01();
-    skill_o2();
-}
 
 void HeroKnight::showHero_NeedAfterSetHero() { showFigureOf(nowKnightRole); }
 
@@ -78,18 +74,9 @@ void HeroKnight::energyFullAction() {
     isMaxEnergy = true;
 }
 
-void HeroKnight::skill_01() {
-    const auto p1 = static_cast<float>(skillPoints(Skill::skill01));
-    attr.maxLifeValue += 10.f * p1;
-    attr.lifeValue = attr.maxLifeValue;
-    attr.atk += 0.5f * p1;
-}
+void HeroKnight::skill_01() { HeroFigures::skill_01_knight(attr, skillPoints(Skill::skill01)); }
 
-void HeroKnight::skill_o2() {
-    const auto p2 = static_cast<float>(skillPoints(Skill::skill02));
-    attr.def += 0.2f * p2;
-    attr.lifeGenerationRate += 0.1f * p2;
-}
+void HeroKnight::skill_o2() { HeroFigures::skill_o2_knight(attr, skillPoints(Skill::skill02)); }
 
 void HeroKnight::skill02() {
     if (!Calculator::isCritical(static_cast<float>(skillPoints(Skill::skill02)))) return;

@@ -78,7 +78,7 @@ protected:
     void showLifeText(std::string text) override { hp = std::move(text); }
     void onBlowReceived() override { skill_o6(); }
     void onLifeGone() override { skill_o4(); }
-    void applyCreationSkills() override;
+    HeroJob skillJob() const override { return HeroJob::Knight; }
     void openNormalAttack() override;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/battle/UIController.h"
 #include "game/combat/Calculator.h"
-#include "game/heroes/HeroAttr.h"
+#include "game/heroes/HeroFigures.h"
 #include "game/persistence/DataController.h"
 #include "game/presentation/FightSoundController.h"
 #include "game/presentation/FightWordController.h"
@@ -48,8 +48,7 @@ void PlayableHero::describeShared(Fields& f) {
 }
 
 void PlayableHero::buildAtCreation() {
-    attr = HeroAttr::createInstance()->getHeroAttr();
-    applyCreationSkills();
+    attr = HeroFigures::atCreation(skillJob());
     fillEnergyBar(0.f);
     fillLifeBar(1.f);
     for (GameObject* figure : figures())

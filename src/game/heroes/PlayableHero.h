@@ -75,8 +75,8 @@ protected:
     virtual void onBlowReceived() = 0;
     // Life reached 0 (already set to 0, the death animation asked for).
     virtual void onLifeGone() = 0;
-    // The creation-time skills.
-    virtual void applyCreationSkills() = 0;
+    // The job whose creation-time skills the record gets.
+    virtual HeroJob skillJob() const = 0;
     // The two attack skills that open a normal attack.
     virtual void openNormalAttack() = 0;
 
