@@ -1,0 +1,129 @@
+#include "game/flow/CustomVideo.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Fields.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/persistence/DataController.h"
+
+namespace orvo {
+namespace {
+
+SponsorPages& pages() {
+    static SponsorPages p;
+    return p;
+}
+
+bool isSecurePage(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= ' ' || u == 0x7f;
+    });
+}
+
+const char* clipName(int draw) {
+    switch (draw) {
+    case 2: return "Beacons2";
+    case 3: return "Beacons3";
+    default: return "Beacons";
+    }
+}
+
+} // namespace
+
+void CustomVideo::describe(Fields& f) {
+    f.field("videoPlayer", videoPlayer);
+    f.field("canvasVideoPlat", canvasVideoPlat);
+}
+
+void CustomVideo::start() {
+    me = this;
+    showPanel(false);
+}
+
+void CustomVideo::onDestroy() {
+    if (me == this) me = nullptr;
+}
+
+void CustomVideo::playADVideo() {
+    if (me) me->play();
+}
+
+void CustomVideo::play() {
+    showPanel(true);
+    const char* name = clipName(Random::range(1, 4));
+    if (!videoPlayer) {
+        Debug::logError("CustomVideo: no video player to play " + std::string(name));
+        return;
+    }
+    videoPlayer->setClip(name);
+    // Without the clip there is nothing to watch, so nothing to reward.
+    if (!videoPlayer->clip()) {
+        Debug::logError("CustomVideo: sponsor clip " + std::string(name) + " is missing");
+        showPanel(false);
+        return;
+    }
+    videoPlayer->play();
+    videoPlayTime = videoPlayer->length() + kExtraSeconds;
+    isPlaying = true;
+}
+
+void CustomVideo::update() {
+    if (isPlaying) {
+        timer += Time::deltaTime();
+        if (timer >= videoPlayTime) {
+            isPlayEnd = true;
+            isPlaying = false;
+            timer = 0.f;
+        }
+    }
+    if (isPlayEnd) {
+        isPlayEnd = false;
+        showPanel(false);
+        DataController::plusOneTotalSkillPoint();
+    }
+}
+
+void CustomVideo::showPanel(bool shown) const {
+    if (canvasVideoPlat) canvasVideoPlat->setActive(shown);
+}
+
+void CustomVideo::openSponsorPage(const std::string& url, const char* page) {
+    if (url.empty()) {
+        Debug::logWarning(std::string("CustomVideo: the release has no address for ") + page);
+        return;
+    }
+    if (!isSecurePage(url)) {
+        Debug::logWarning(std::string("CustomVideo: refused to open ") + page + " '" + url +
+                          "', not an https:// address");
+        return;
+    }
+    Application::openURL(url);
+}
+
+void CustomVideo::openMainPage() { openSponsorPage(pages().mainPage, "mainPage"); }
+void CustomVideo::openExchange() { openSponsorPage(pages().exchange, "exchange"); }
+void CustomVideo::openBlog() { openSponsorPage(pages().blog, "blog"); }
+void CustomVideo::corvaneKB() { openSponsorPage(pages().helpDesk, "helpDesk"); }
+void CustomVideo::openBeaconAppDownload() { openSponsorPage(pages().appDownload, "appDownload"); }
+
+void CustomVideo::setSponsorPages(const SponsorPages& p) { pages() = p; }
+const SponsorPages& CustomVideo::sponsorPages() { return pages(); }
+
+void CustomVideo::resetStatics() {
+    me = nullptr;
+    pages() = SponsorPages{};
+}
+
+} // namespace orvo
