@@ -15,8 +15,9 @@ const char* usage() {
            "  --data-dir DIR              where the save file lives\n"
            "  --content DIR               scene data folder\n"
            "  --resources DIR             pictures, sounds and videos folder (default: the build's)\n"
-           "  --release FILE              release configuration\n"
-           "  --scene NAME                first scene (default battle)\n"
+           "  --release FILE              release configuration: package addresses, ad ids, sponsor pages\n"
+           "  --scene NAME                first scene (default landing); a packaged scene is\n"
+           "                              opened after its packages are fetched\n"
            "  --headless                  run without a window\n"
            "  --frames N                  headless: frames to run (default 600)\n"
            "  --delta S                   headless: seconds per frame (default 1/60)\n"
@@ -102,6 +103,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             auto v = value();
             if (!v) return std::nullopt;
             o.scene = *v;
+            o.sceneChosen = true;
         } else if (a == "--data-dir") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -11,7 +11,8 @@ struct Options {
     int frames = 600;
     float delta = 1.f / 60.f;
     std::optional<unsigned> seed;
-    std::string scene = "battle";
+    std::string scene = "landing";
+    bool sceneChosen = false;  // --scene was given: a development run of one scene
     std::string dataDir;
     std::string contentDir;
     std::string resourceDir;

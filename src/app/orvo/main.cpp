@@ -1,13 +1,21 @@
 // orvo: the game. In a window by default; --headless runs frames without one.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/orvo/Options.h"
+#include "engine/ads/HouseAdService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/PackageCache.h"
+#include "engine/net/PackageDownloader.h"
+#include "engine/net/Release.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/platform/sdl/SdlApp.h"
@@ -19,10 +27,15 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/GameComponents.h"
+#include "game/flow/LandingPageController.h"
+#include "game/flow/ReleaseConfig.h"
 #include "game/persistence/DataController.h"
 
 #ifndef ORVO_VERSION
 #define ORVO_VERSION "dev"
+#endif
+#ifndef ORVO_DEFAULT_RELEASE
+#define ORVO_DEFAULT_RELEASE ""
 #endif
 
 using namespace orvo;
@@ -58,6 +71,86 @@ int runHeadless(const app::Options& options) {
         Debug::log("screenshot " + options.screenshot);
     }
     return 0;
+}
+
+// Scenes that ship beside the game; every other scene comes out of a downloaded package.
+bool isBesideTheGame(const std::string& scene) { return scene == "landing" || scene == "duel"; }
+
+SceneSource besideTheGameSource(const std::string& folder) {
+    return [inner = folderSceneSource(folder)](const std::string& scene) -> std::optional<std::string> {
+        if (!isBesideTheGame(scene)) return std::nullopt;
+        return inner(scene);
+    };
+}
+
+// A release that cannot be read does not stop the game: the landing then says the download failed,
+// as it does for an unreachable server, and the reason goes to the log.
+void installRelease(const app::Options& options) {
+    const std::string file = options.releaseFile.empty() ? std::string(ORVO_DEFAULT_RELEASE) : options.releaseFile;
+    std::string error;
+    if (file.empty()) error = "no release configuration (--release FILE)";
+    else if (auto release = Release::load(file, error)) {
+        ReleaseConfig::install(std::move(*release));
+        Debug::log("release " + file);
+        return;
+    }
+    std::fprintf(stderr, "orvo: %s\n", error.c_str());
+    ReleaseConfig::installFailure(error);
+}
+
+// The package cache: the user's cache folder, except in a headless run without a data folder,
+// which gets a fresh folder of its own so it never reads or fills the player's cache.
+class CacheFolder {
+public:
+    explicit CacheFolder(const app::Options& options) {
+        if (!(options.headless && options.dataDir.empty())) {
+            std::string error;
+            const std::filesystem::path base = defaultPackageCacheFolder(error);
+            if (!base.empty()) {
+                path_ = base / "packages";
+                return;
+            }
+            Debug::logWarning("package cache: " + error + "; a temporary folder is used");
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvo-packages-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+            temporary_ = true;
+        }
+    }
+    ~CacheFolder() {
+        std::error_code ec;
+        if (temporary_) std::filesystem::remove_all(path_, ec);
+    }
+    CacheFolder(const CacheFolder&) = delete;
+    CacheFolder& operator=(const CacheFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
+// A packaged scene opened directly: fetch the five packages first, as the landing would, so the
+// scene changes from it work.
+void fetchPackagesNow() {
+    PackageDownloader* downloader = PackageDownloader::installed();
+    LandingPageController::createBundleInfos();
+    BundleInfo* records[] = {&LandingPageController::maininfo, &LandingPageController::playinfo,
+                             &LandingPageController::attrinfo, &LandingPageController::selectinfo,
+                             &LandingPageController::kingdominfo};
+    for (BundleInfo* r : records)
+        r->uwr = downloader->fetch(PackageEndpoint{r->name, r->url, r->hash, r->crc});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (downloader->pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        downloader->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (BundleInfo* r : records) {
+        r->isDownloadOk = r->uwr->isDone();
+        if (r->uwr->failed()) Debug::logError(r->uwr->error());
+        LandingPageController::setBundle(r->name, r->uwr->package());
+    }
 }
 
 } // namespace
@@ -113,15 +206,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Until the hero-choice scene exists, a new player starts as a Knight with the starting points.
-    if (DataController::isFirstTimePlay()) {
+    // A development run of one scene lets a new player play it at once, as a Knight with the
+    // starting points; the normal way in is the hero choice.
+    if (options.sceneChosen && options.scene != "landing" && DataController::isFirstTimePlay()) {
         DataController::initAllData();
         DataController::setSaveNowHeroJob(HeroJob::Knight);
     }
 
-    SceneManager::addSource("content", folderSceneSource(options.contentDir.empty() ? std::string(ORVO_CONTENT_DIR) + "/scenes"
-                                                                                    : options.contentDir));
+    installRelease(options);
+    const CacheFolder cacheFolder(options);
+    PackageDownloader::install(std::make_unique<PackageDownloader>(PackageDownloader::Settings{cacheFolder.path()}));
+    Debug::log("package cache " + cacheFolder.path().string());
+    {
+        const Release* release = ReleaseConfig::current();
+        AdService::install(std::make_unique<HouseAdService>());
+        if (release) AdService::current().initialize(release->ads.googlePlayStoreId, release->ads.testMode);
+    }
+
+    SceneManager::addSource("content", besideTheGameSource(options.contentDir.empty()
+                                                               ? std::string(ORVO_CONTENT_DIR) + "/scenes"
+                                                               : options.contentDir));
     if (!options.resourceDir.empty()) Resources::setRoot(options.resourceDir);
+    if (!isBesideTheGame(options.scene)) fetchPackagesNow();
     try {
         SceneManager::loadScene(options.scene);
     } catch (const SceneLoadError& e) {
@@ -132,5 +238,6 @@ int main(int argc, char** argv) {
                                         : runWindowed({options.width, options.height, options.fullscreen});
     // The scene's components take leave of the services (store, ads) while those still exist.
     SceneManager::unloadAll();
+    PackageDownloader::install(nullptr);
     return status;
 }

@@ -1,0 +1,248 @@
+// The real landing scene in the headless engine, fetching five small packages from a real HTTP
+// server on 127.0.0.1, with a scripted ad service; pressed through the event system as a finger would.
+#pragma once
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ads/AdService.h"
+#include "engine/ads/ScriptedAdService.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/PackageDownloader.h"
+#include "engine/net/Release.h"
+#include "engine/net/ScenePackage.h"
+#include "engine/scene/FolderSceneSource.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/flow/IntroduceController.h"
+#include "game/flow/LandingPageController.h"
+#include "game/flow/ReleaseConfig.h"
+#include "support/TestSupport.h"
+
+namespace orvo::testing {
+
+// Serves /<name>.opk from `files`; /stall/ sends the headers and then nothing until the server
+// stops, /cut/ half the announced body, /slow/ half the body and the rest once `release()` is called.
+class LandingServer {
+public:
+    LandingServer() {
+        server_.Get(R"(/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            if (auto body = bodyFor(req, res)) res.set_content(*body, "application/octet-stream");
+        });
+        server_.Get(R"(/stall/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                         waitForRelease();
+                                         return false;
+                                     });
+        });
+        server_.Get(R"(/cut/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body = *body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size() / 2);
+                                         return false;
+                                     });
+        });
+        server_.Get(R"(/slow/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto body = bodyFor(req, res);
+            if (!body) return;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [this, body = *body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write(body.data(), body.size() / 2);
+                                             return true;
+                                         }
+                                         waitForRelease();
+                                         sink.write(body.data() + offset, body.size() - offset);
+                                         return true;
+                                     });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LandingServer() {
+        release();
+        server_.stop();
+        thread_.join();
+    }
+    LandingServer(const LandingServer&) = delete;
+    LandingServer& operator=(const LandingServer&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int hits() const { return hits_; }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        releasedSignal_.notify_all();
+    }
+
+    std::map<std::string, std::string> files;  // set before the first request
+
+private:
+    std::optional<std::string> bodyFor(const httplib::Request& req, httplib::Response& res) {
+        ++hits_;
+        const auto it = files.find(req.matches[1].str());
+        if (it != files.end()) return it->second;
+        res.status = 404;
+        return std::nullopt;
+    }
+    void waitForRelease() {
+        std::unique_lock lock(mutex_);
+        releasedSignal_.wait(lock, [&] { return released_; });
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<int> hits_{0};
+    std::mutex mutex_;
+    std::condition_variable releasedSignal_;
+    bool released_ = false;
+};
+
+inline const std::vector<std::string> kPackageNames = {"main", "play", "attr", "select", "kingdom"};
+inline const std::vector<std::string> kSceneNames = {"main", "battle", "learning", "herochoice", "kingdom"};
+
+class LandingStage : public ::testing::Test {
+protected:
+    // A power of two, so that 32 frames are exactly one second of game time.
+    static constexpr float kDelta = 1.f / 32.f;
+    static constexpr int kFramesPerSecond = 32;
+
+    test::TempFolder cacheFolder{"orvo-landing-cache"};
+    LandingServer server;
+    Release release;
+    ScriptedAdService* ads = nullptr;
+    bool releaseReadable = true;  // false: the test has installed a release that failed to read
+
+    void SetUp() override {
+        Input::setScreenSize({1920.f, 1080.f});
+        SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
+        for (std::size_t i = 0; i < kPackageNames.size(); ++i) {
+            const std::string& name = kPackageNames[i];
+            std::string error;
+            // Each scene names itself in an object, so the test can tell which one is up; an even
+            // size makes half a package exactly half.
+            std::string sceneText = R"({"format": 1, "objects": [{"name": "from-)" + name + R"("}]})";
+            auto bytes = ScenePackage::write({{kSceneNames[i], sceneText}}, error);
+            while (bytes && bytes->size() % 2 != 0) bytes = ScenePackage::write({{kSceneNames[i], sceneText += " "}}, error);
+            ASSERT_TRUE(bytes) << error;
+            server.files[name] = *bytes;
+            std::string hash = "5a1e0000000000000000000000000000";
+            hash[31] = static_cast<char>('0' + i);
+            release.packages.push_back({name, server.url("/" + name + ".opk"), hash, crc32Of(*bytes)});
+        }
+        installDownloader();
+        auto scripted = std::make_unique<ScriptedAdService>();
+        ads = scripted.get();
+        AdService::install(std::move(scripted));
+        // The introduction has its own tests; here it has been seen.
+        SettingsStore::current().setString(IntroduceController::kSeenKey, "1");
+    }
+    void TearDown() override {
+        SceneManager::unloadAll();
+        SceneManager::removeSource("content");
+        PackageDownloader::install(nullptr);
+    }
+
+    void installDownloader(std::chrono::milliseconds stallTimeout = std::chrono::seconds(10)) {
+        PackageDownloader::install(
+            std::make_unique<PackageDownloader>(PackageDownloader::Settings{cacheFolder.path(), stallTimeout, 5}));
+    }
+    PackageEndpoint& endpoint(const std::string& name) {
+        for (auto& e : release.packages)
+            if (e.name == name) return e;
+        throw std::runtime_error("no package " + name);
+    }
+
+    // Opens the landing scene as the game does and runs its first frame.
+    void openLanding() {
+        if (releaseReadable) ReleaseConfig::install(release);
+        SceneManager::loadScene("landing");
+        step();
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) FrameLoop::step(kDelta);
+    }
+    // Steps frames until `done` holds, giving the network up to 20 s of wall time.
+    template <class Done> bool stepUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    static std::string activeName() {
+        Scene* s = SceneManager::activeScene();
+        return s ? s->name() : "";
+    }
+    static GameObject& object(const std::string& path) {
+        Scene* s = SceneManager::activeScene();
+        GameObject* o = s ? s->find(path) : nullptr;
+        if (!o) throw std::runtime_error("scene '" + activeName() + "' has no object " + path);
+        return *o;
+    }
+    template <class T> static T& at(const std::string& path) {
+        T* c = object(path).getComponent<T>();
+        if (!c) throw std::runtime_error("no such component on " + path);
+        return *c;
+    }
+    static const std::string& text(const std::string& path) { return at<Text>(path).text; }
+    static bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
+    static LandingPageController& landing() { return at<LandingPageController>("landing"); }
+
+    // A finger down and up on the middle of the object, on two frames.
+    void tap(const std::string& path) {
+        UiNode node;
+        if (!UiLayout::locate(object(path), node)) throw std::runtime_error(path + " is not on a canvas");
+        const Vec2 point = Letterbox::fit(Input::screenSize()).toScreen(node.toCanvas.apply(node.rect.center()));
+        Input::queuePointer({PointerEvent::Kind::Down, point, 0});
+        step();
+        Input::queuePointer({PointerEvent::Kind::Up, point, 0});
+        step();
+    }
+
+    // Past the countdown, then the start button.
+    void pressStartWhenUsable() {
+        step(7 * kFramesPerSecond);
+        tap("hud/adGate/startBtn");
+    }
+
+    // Every file of the cache folder with its bytes.
+    std::map<std::string, std::string> cacheListing() const {
+        std::map<std::string, std::string> out;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(cacheFolder.path(), ec), end; !ec && it != end; it.increment(ec))
+            out[it->path().filename().string()] = test::readBytes(it->path());
+        return out;
+    }
+};
+
+} // namespace orvo::testing
