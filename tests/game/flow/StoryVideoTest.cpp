@@ -98,7 +98,7 @@ TEST_F(SponsorPanel, AMissingClipIsReportedAndGrantsNothing) {
     step(10 * kFramesPerSecond);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(DataController::getTotalUnUsedSkillPoint(), 0);
-    EXPECT_EQ(log.count("is missing"), 1);
+    EXPECT_EQ(log.count("CustomVideo: sponsor clip"), 1);
 }
 
 TEST_F(SponsorPanel, OnlyHttpsPagesOfTheReleaseAreOpened) {
