@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ads/ScriptedAdService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "game/battle/PotionController.h"
@@ -150,6 +151,20 @@ TEST_F(Pharmacy, ThePageOpensWithTheWelcomeAndLeavesWithTheCountsRefreshed) {
     click("hud/pharmacy/plate/leaveBtn");
     EXPECT_FALSE(shown("hud/pharmacy"));
     EXPECT_EQ(shownCount(3), "35");
+}
+
+TEST_F(Pharmacy, OpeningPlaysTheEnteringAndClosingSoundsAndTheSwitchAddsASecondEntering) {
+    struct Case {
+        bool playSound;
+        int sounds;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 3}}) {
+        loadKingdom();
+        const AudioSource& player = at<AudioSource>("audio/pharmacy");
+        ASSERT_EQ(player.oneShotsPlaying(), 0);
+        pharmacy().startThis(c.playSound);
+        EXPECT_EQ(player.oneShotsPlaying(), c.sounds) << c.playSound;
+    }
 }
 
 TEST_F(Pharmacy, ANewPlayerGetsTheStarterPotionsOnTheFirstVisit) {
