@@ -1,7 +1,13 @@
 #include "support/RunState.h"
 
+#include "game/equipment/EquipmentControler.h"
+#include "game/flow/LearningScene.h"
+
 namespace orvo::test {
 
-void resetTownState() {}
+void resetTownState() {
+    LearningScene::resetStatics();
+    EquipmentControler::resetStatics();
+}
 
 } // namespace orvo::test

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/UIController.h"
+#include "game/equipment/EquipmentControler.h"
 #include "game/equipment/EquipmentManager.h"
 #include "game/presentation/FightSoundController.h"
 
@@ -55,6 +56,7 @@ void TreasureBox::describe(Fields& f) {
     f.field("shakeParticle", shakeParticle);
     f.field("audio2", audio2);
     f.field("enBtnObj", enBtnObj);
+    f.field("oddsText", oddsText);
 }
 
 void TreasureBox::awake() { me = this; }
@@ -84,6 +86,7 @@ bool TreasureBox::startThisStatic(BossTreasure bossTreasure) {
 void TreasureBox::startThis(BossTreasure bossTreasure) {
     show(infoText, true);
     nowBossTreasure = bossTreasure;
+    if (oddsText) oddsText->text = EquipmentControler::Action::odds_boxText(bossTreasure);
     startThis();
 }
 

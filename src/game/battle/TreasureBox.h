@@ -50,6 +50,8 @@ public:
     VsTimer finalActionTimer{1.f};
     bool isThisStarted = false;
     BossTreasure nowBossTreasure = BossTreasure::box1;
+    // The chances of the box shown, as read from its treasure list.
+    Text* oddsText = nullptr;
 
     void describe(Fields& f) override;
 
