@@ -4,6 +4,7 @@
 #include "game/flow/ShowHeroAtt.h"
 #include "game/persistence/DataController.h"
 #include "game/flow/LearningStage.h"
+#include "support/ScenePackages.h"
 
 namespace orvo::testing {
 namespace {
@@ -121,19 +122,20 @@ TEST_F(LearningSceneTest, ThePreviewIsRebuiltAtEveryOpening) {
     EXPECT_NE(text("hud/attrPanel/plate/content").find("life:</color>  410"), std::string::npos);
 }
 
-TEST_F(LearningSceneTest, LeavingStopsTheMusicAndShowsTheLoadingProgress) {
+TEST_F(LearningSceneTest, LeavingStopsTheMusicShowsTheProgressAndReachesTheKingdom) {
+    test::installBuiltPackages();
     savePlayer(HeroJob::Knight);
     loadLearning();
     auto& music = at<AudioSource>("audio/music");
     EXPECT_TRUE(music.isPlayingClip());
     click("hud/skillBar/leaveBtn");
     EXPECT_FALSE(music.isPlayingClip());
-    ASSERT_TRUE(LearningScene::me->record);
-    seconds(0.2f);
-    const std::string& progress = text("hud/progressInfo");
-    // Without downloaded packages the kingdom cannot come; the reason is shown instead of a number.
-    if (LearningScene::me->record->failed()) EXPECT_EQ(progress, LearningScene::me->record->error());
-    else EXPECT_EQ(progress.back(), '%');
+    ASSERT_TRUE(LearningScene::me && LearningScene::me->record);
+    ASSERT_FALSE(LearningScene::me->record->failed()) << LearningScene::me->record->error();
+    LearningScene::me->checkProgressInfo();
+    EXPECT_EQ(text("hud/progressInfo"), "0.00%");
+    for (int frame = 0; frame < 120 && SceneManager::activeScene()->name() == "learning"; ++frame) step();
+    EXPECT_EQ(SceneManager::activeScene()->name(), "kingdom");
 }
 
 } // namespace
