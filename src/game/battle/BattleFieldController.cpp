@@ -16,6 +16,7 @@
 #include "game/bosses/DragonAnimControler.h"
 #include "game/bosses/TouchObj.h"
 #include "game/bosses/WeatherController.h"
+#include "game/flow/SceneController.h"
 #include "game/combat/RoleAttribute.h"
 #include "game/heroes/HeroFighter.h"
 #include "game/heroes/HeroKnight.h"
@@ -181,10 +182,7 @@ void BattleFieldController::energyBtn() {
     FullEnergyFinisher::energyBtn(finisherFight(), isFullEnergyStatus, energyFullCD, finalAction());
 }
 
-void BattleFieldController::reStartBtn() {
-    // Until the kingdom scene exists, the restart plays the battle again.
-    if (Scene* scene = gameObject().scene()) SceneManager::loadSceneAsync(scene->name());
-}
+void BattleFieldController::reStartBtn() { SceneController::changeToKingdomScene(); }
 
 // ---- the finisher ----
 

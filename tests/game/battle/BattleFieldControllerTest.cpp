@@ -13,6 +13,7 @@
 #include "game/battle/RankAndTime.h"
 #include "game/bosses/Bosses.h"
 #include "game/combat/RoleAttribute.h"
+#include "support/ScenePackages.h"
 
 namespace orvo::testing {
 namespace {
@@ -234,7 +235,7 @@ TEST_F(Battle, TheLastBossLeavesItsChestAndThenTheWinPanel) {
     EXPECT_FALSE(UIController::isShowNextRankInfo);
 }
 
-TEST_F(Battle, TheHerosDeathStopsTheClockAndOffersARestartThatPlaysTheBattleAgain) {
+TEST_F(Battle, TheHerosDeathStopsTheClockAndOffersARestartThatLeadsToTheKingdom) {
     savePlayer(HeroJob::Fighter);
     load();
     RoleAttribute& hero = fighter().getThisRoleAttr();
@@ -255,14 +256,9 @@ TEST_F(Battle, TheHerosDeathStopsTheClockAndOffersARestartThatPlaysTheBattleAgai
     EXPECT_EQ(DataController::getNowMaxRank(), 4);
     EXPECT_EQ(controller().rank, 5);
 
-    Scene* before = scene_;
+    test::installBuiltPackages();
     at<Button>("hud/mainInfo/reStartBtn").click();
-    ASSERT_TRUE(runUntil([&] { return SceneManager::activeScene() != before; }, kFramesPerSecond));
-    scene_ = SceneManager::activeScene();
-    step();
-    EXPECT_EQ(controller().rank, 1);
-    EXPECT_FALSE(fighter().isDeath());
-    EXPECT_EQ(text("hud/rankAndTime/rank"), "RANK 01");
+    ASSERT_TRUE(runUntil([&] { return SceneManager::activeScene()->name() == "kingdom"; }, kFramesPerSecond));
     EXPECT_EQ(DataController::getNowMaxRank(), 4);
 }
 
