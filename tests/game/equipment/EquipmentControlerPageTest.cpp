@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "game/equipment/Equipment.h"
 #include "game/equipment/EquipmentManager.h"
+#include "game/flow/AttrSMusicController.h"
 #include "game/flow/LearningStage.h"
 #include "game/persistence/EquipmentDataIoController.h"
 #include "game/persistence/JsonDatasConverter.h"
@@ -70,6 +71,21 @@ TEST_F(EquipmentPageTest, PagesHoldEighteenItemsInOrderAndWrapAround) {
         }
         EXPECT_EQ(text("hud/eqPage/page"), "1/" + std::to_string(pages));  // back to the first page
     }
+}
+
+TEST_F(EquipmentPageTest, ThePageSwitchesWithTheJobsSkillPageAndTheirMusic) {
+    savePlayer(HeroJob::Fighter);
+    loadLearning();
+    EXPECT_FALSE(shown("hud/eqPage"));
+    EXPECT_EQ(AttrSMusicController::me->nowPage, PageName::skill);
+    click("hud/skillBar/equipmentBtn");
+    EXPECT_TRUE(shown("hud/eqPage"));
+    EXPECT_FALSE(shown("hud/fighterPage"));
+    EXPECT_EQ(AttrSMusicController::me->nowPage, PageName::equipment);
+    click("hud/eqPage/backBtn");
+    EXPECT_FALSE(shown("hud/eqPage"));
+    EXPECT_TRUE(shown("hud/fighterPage"));
+    EXPECT_EQ(AttrSMusicController::me->nowPage, PageName::skill);
 }
 
 TEST_F(EquipmentPageTest, ASelectedItemShowsItsPanelAndAnEmptySlotHidesIt) {
