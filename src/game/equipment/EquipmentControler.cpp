@@ -249,17 +249,17 @@ void EquipmentControler::BehaviorOfInventory::showThisPageImageAndUpdateInstance
         nowInventoryPage = 0;
     }
     const InventroyTargetPageItemRange range = getPageRange(nowInventoryPage, count);
-    if (!me) return;
-    for (Image* slot : me->equipmentSlotInInventory) paint(slot, "emptySlot", kBlack);
-    for (Image* border : me->inventorySlotBorder) tint(border, kSlotColor);
+    if (me) {
+        for (Image* slot : me->equipmentSlotInInventory) paint(slot, "emptySlot", kBlack);
+        for (Image* border : me->inventorySlotBorder) tint(border, kSlotColor);
+    }
     nowPageEquipmentInstances.clear();
     if (count == 0) return;
-    std::int32_t slot = 0;
-    for (std::int32_t i = range.min; i <= range.max; ++i, ++slot) {
+    for (std::int32_t i = range.min; i <= range.max; ++i) {
         const EquipmentInstance* item = Equipment::findEquipment(items[static_cast<std::size_t>(i)]);
         if (!item) continue;
         nowPageEquipmentInstances.push_back(*item);
-        paint(at(me->equipmentSlotInInventory, slot), loadSpriteFromResources(*item), kSlotColor);
+        if (me) paint(at(me->equipmentSlotInInventory, i - range.min), loadSpriteFromResources(*item), kSlotColor);
     }
 }
 
