@@ -19,21 +19,29 @@ struct System {
     FrameLoop::Hook hook;
     std::shared_ptr<bool> failed = std::make_shared<bool>(false);
 };
+// A list and the copy a frame runs from: a system may register or remove others while it runs, and
+// the copy is only taken again after such a change, not every frame.
+struct SystemList {
+    std::vector<System> live;
+    std::shared_ptr<const std::vector<System>> snapshot = std::make_shared<const std::vector<System>>();
+    bool changed = false;
+};
 struct Systems {
-    std::vector<System> before, after;
+    SystemList before, after;
 };
 Systems& systems() {
     static Systems s;
     return s;
 }
-void put(std::vector<System>& list, const std::string& name, FrameLoop::Hook hook) {
-    for (System& s : list)
+void put(SystemList& list, const std::string& name, FrameLoop::Hook hook) {
+    list.changed = true;
+    for (System& s : list.live)
         if (s.name == name) {
             s.hook = std::move(hook);
             *s.failed = false;
             return;
         }
-    list.push_back({name, std::move(hook)});
+    list.live.push_back({name, std::move(hook)});
 }
 // Components' hooks are caught at their own boundary; what reaches here is a fault of the system
 // itself. It is logged the first time and the frame goes on; the system keeps its place, since
@@ -49,9 +57,13 @@ void runGuarded(const System& s) {
     }
     *s.failed = true;
 }
-void runAll(const std::vector<System>& list) {
-    const std::vector<System> copy = list;  // a system may register or remove others
-    for (const System& s : copy)
+void runAll(SystemList& list) {
+    if (list.changed) {
+        list.snapshot = std::make_shared<const std::vector<System>>(list.live);
+        list.changed = false;
+    }
+    const std::shared_ptr<const std::vector<System>> running = list.snapshot;
+    for (const System& s : *running)
         if (s.hook) runGuarded(s);
 }
 } // namespace
@@ -64,8 +76,8 @@ void FrameLoop::addSystemAfterScene(const std::string& name, Hook hook) {
 }
 void FrameLoop::removeSystem(const std::string& name) {
     auto byName = [&](const System& s) { return s.name == name; };
-    std::erase_if(systems().before, byName);
-    std::erase_if(systems().after, byName);
+    for (SystemList* list : {&systems().before, &systems().after})
+        if (std::erase_if(list->live, byName) > 0) list->changed = true;
 }
 
 void FrameLoop::step(float deltaSeconds) {

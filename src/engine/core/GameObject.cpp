@@ -11,17 +11,20 @@ GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(st
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    refreshActiveInHierarchy();
     componentsChanged();
-    if (active && activeInHierarchy() && scene_ && !scene_->building()) wakeComponents();
+    if (active && activeInHierarchy_ && scene_ && !scene_->building()) wakeComponents();
+}
+
+void GameObject::refreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    // Below an unchanged flag nothing changes either.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& ch : children_) ch->refreshActiveInHierarchy();
 }
 
 void GameObject::componentsChanged() noexcept {
@@ -46,6 +49,7 @@ void GameObject::destroyComponents() {
 GameObject& GameObject::addChild(std::string name) {
     auto owned = std::make_unique<GameObject>(scene_, std::move(name));
     owned->parent_ = this;
+    owned->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(owned));
     return *children_.back();
 }

@@ -24,7 +24,8 @@ public:
     Scene* scene() const { return scene_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and addChild, so the frame asks it for free.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activating an object wakes components that have not been woken yet.
     void setActive(bool active);
 
@@ -83,6 +84,8 @@ private:
     friend class Scene;
     friend class Component;
     void wakeComponents();
+    // Recomputes the flag from this object's own and its parent's, and passes a change down.
+    void refreshActiveInHierarchy();
     // Which components are live may have changed: the scene sorts them again before its next frame.
     void componentsChanged() noexcept;
     void destroyComponents();
@@ -90,6 +93,7 @@ private:
     Scene* scene_;
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

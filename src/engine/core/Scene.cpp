@@ -33,6 +33,11 @@ void Scene::destroy(GameObject& object) {
 }
 
 namespace {
+// Component::isActiveAndEnabled without the call, for the per-frame passes.
+bool liveNow(const Component* c) {
+    return c->enabled() && !c->isDestroyed() && c->gameObject().activeInHierarchy();
+}
+
 void sortByExecutionOrder(std::vector<Component*>& list, auto orderOf) {
     std::stable_sort(list.begin(), list.end(),
                      [&](Component* a, Component* b) { return orderOf(a) < orderOf(b); });
@@ -93,14 +98,14 @@ void Scene::sortLiveComponents() {
 void Scene::startPending() {
     if (toStart_.empty()) return;
     for (std::size_t i = 0; i < toStart_.size(); ++i)
-        if (Component* c = toStart_[i]; c->awoken_ && !c->started_ && c->isActiveAndEnabled()) c->runStart();
+        if (Component* c = toStart_[i]; c->awoken_ && !c->started_ && liveNow(c)) c->runStart();
     std::erase_if(toStart_, [](Component* c) { return c->started_; });
 }
 
 void Scene::updateLive() {
     bool withoutUpdate = false;
     for (std::size_t i = 0; i < toUpdate_.size(); ++i)
-        if (Component* c = toUpdate_[i]; c->started_ && c->isActiveAndEnabled()) {
+        if (Component* c = toUpdate_[i]; c->started_ && liveNow(c)) {
             c->runUpdate();
             withoutUpdate |= !c->ownUpdate_;
         }
@@ -123,6 +128,8 @@ void Scene::flushDestroyed() {
             auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
             std::erase_if(siblings, [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
         }
+        ++objectsRemoved_;
+        liveSetChanged();
     }
 }
 

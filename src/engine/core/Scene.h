@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -23,14 +26,17 @@ public:
     // Slash-separated path from the root ("hud/lifeBar").
     GameObject* find(std::string_view path) const;
 
+    // The components of a type, in scene order. The search is kept per type until a component
+    // is added or an object removed, so asking every frame costs a copy of the answer.
     template <class T> T* findObjectOfType() const {
-        for (auto& r : roots_)
-            if (auto* t = r->getComponentInChildren<T>()) return t;
-        return nullptr;
+        const std::vector<void*>& found = componentsOfType<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
+        const std::vector<void*>& found = componentsOfType<T>();
         std::vector<T*> out;
-        for (auto& r : roots_) r->getComponentsInChildren(out);
+        out.reserve(found.size());
+        for (void* t : found) out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -52,9 +58,32 @@ public:
 
     // A component was added, enabled or disabled, or an object activated, deactivated or removed:
     // the next frame sorts the live components again. Calling it in a frame changes nothing in it.
-    void liveSetChanged() noexcept { liveSetStale_ = true; }
+    void liveSetChanged() noexcept {
+        liveSetStale_ = true;
+        ++structureRevision_;
+    }
+
+    // Goes up whenever objects leave the scene, so a holder of object pointers knows when to check
+    // them again.
+    std::uint64_t objectsRemoved() const { return objectsRemoved_; }
 
 private:
+    // Pointers to T, as found by a search of the whole tree at structureRevision.
+    struct TypeSearch {
+        std::uint64_t revision = ~std::uint64_t{0};
+        std::vector<void*> found;
+    };
+    template <class T> const std::vector<void*>& componentsOfType() const {
+        TypeSearch& search = typeSearches_[std::type_index(typeid(T))];
+        if (search.revision != structureRevision_) {
+            std::vector<T*> found;
+            for (auto& r : roots_) r->getComponentsInChildren(found);
+            search.found.assign(found.begin(), found.end());
+            search.revision = structureRevision_;
+        }
+        return search.found;
+    }
+
     std::vector<Component*> liveComponents() const;
     void sortLiveComponents();
     void startPending();
@@ -70,6 +99,9 @@ private:
     std::vector<Component*> toStart_;
     std::vector<Component*> toUpdate_;
     bool liveSetStale_ = true;
+    std::uint64_t structureRevision_ = 0;
+    std::uint64_t objectsRemoved_ = 0;
+    mutable std::unordered_map<std::type_index, TypeSearch> typeSearches_;
     bool building_ = false;
     bool ticking_ = false;
 };

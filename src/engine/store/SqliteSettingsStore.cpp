@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <system_error>
+#include <utility>
 
 namespace orvo {
 namespace {
@@ -19,6 +22,20 @@ constexpr std::int32_t kSchemaVersion = 1;
 
 // Long enough to ride out an instance that is just closing the file, short enough not to look hung.
 constexpr int kBusyTimeoutMs = 300;
+
+// Log pages after which a commit asks the background thread for a checkpoint (1 MiB of 4 KiB
+// pages); the log file is cut back to kLogSizeLimit whenever it starts over.
+constexpr int kCheckpointFrames = 256;
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit = 4194304";
+
+constexpr const char* kInUse = "it is in use by another running instance of the game";
+
+// Files held by stores of this process: a second flock from the same process would succeed on
+// some systems, and closing its descriptor would drop the first store's locks.
+std::set<std::pair<std::uint64_t, std::uint64_t>>& heldFiles() {
+    static std::set<std::pair<std::uint64_t, std::uint64_t>> held;
+    return held;
+}
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -42,7 +59,7 @@ std::string reason(sqlite3* db, int code) {
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return "it is in use by another running instance of the game";
+        return kInUse;
     case SQLITE_NOTADB:
         return "it is not a database";
     case SQLITE_CORRUPT:
@@ -73,9 +90,13 @@ struct ResetOnExit {
     }
 };
 
-std::string quotedKey(const std::string& key) { return "\"" + key + "\""; }
 
 } // namespace
+
+std::string SqliteSettingsStore::Action::text() const {
+    if (!key) return verb;
+    return std::string(verb) + " \"" + *key + "\" " + preposition;
+}
 
 void SqliteSettingsStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteSettingsStore::FinalizeStatement::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -94,14 +115,17 @@ SqliteSettingsStore::~SqliteSettingsStore() = default;
 void SqliteSettingsStore::open() {
     createParentFolders();
     openConnection();
+    holdInstanceLock();
     checkContents();
     useWriteAheadLog();
     prepareStatements();
-    struct stat st {};
-    if (::stat(file_.c_str(), &st) == 0) fileId_ = {st.st_dev, st.st_ino};
+    startCheckpointer();
 }
 
+// The checkpointer's connection goes first and the lock last: whichever connection closes last
+// copies what is left of the log back and removes it.
 void SqliteSettingsStore::close() {
+    checkpointer_.reset();
     selectInt_.reset();
     selectText_.reset();
     selectKey_.reset();
@@ -109,16 +133,47 @@ void SqliteSettingsStore::close() {
     deleteKey_.reset();
     deleteAll_.reset();
     db_.reset();
+    lock_.release();
 }
 
-void SqliteSettingsStore::requireOpen(const std::string& action) const {
+bool SqliteSettingsStore::InstanceLock::take(const std::filesystem::path& file, FileId& id) {
+    release();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    const FileId opened{st.st_dev, st.st_ino};
+    if (heldFiles().count({opened.device, opened.inode}) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    heldFiles().insert({opened.device, opened.inode});
+    fd_ = fd;
+    id_ = id = opened;
+    return true;
+}
+
+void SqliteSettingsStore::InstanceLock::release() {
+    if (fd_ < 0) return;
+    heldFiles().erase({id_.device, id_.inode});
+    ::close(fd_);  // the flock goes with it
+    fd_ = -1;
+}
+
+void SqliteSettingsStore::waitForCheckpoint() {
+    if (checkpointer_) checkpointer_->waitForPass();
+}
+
+void SqliteSettingsStore::requireOpen(const Action& action) const {
     if (!db_) failOn(action, "it was removed and could not be opened again; restart the game");
 }
 
 // A save file removed while the game runs (its folder wiped, a clean-up tool) would take every
 // later write with it: the connection still writes, but into a file no one can open again. It is
 // written back whole first. A different file in its place is left alone and the write refused.
-void SqliteSettingsStore::keepFileInPlace(const std::string& action) {
+void SqliteSettingsStore::keepFileInPlace(const Action& action) {
     requireOpen(action);
     struct stat st {};
     if (::stat(file_.c_str(), &st) == 0) {
@@ -138,7 +193,7 @@ bool syncToDisk(const std::filesystem::path& path, int flags) {
 }
 } // namespace
 
-void SqliteSettingsStore::writeBack(const std::string& action) {
+void SqliteSettingsStore::writeBack(const Action& action) {
     const std::string lost = "it was removed and cannot be written again";
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
@@ -165,6 +220,7 @@ void SqliteSettingsStore::writeBack(const std::string& action) {
     // the path, and the new file must not take it for its own. Everything in it is in the copy.
     close();
     std::filesystem::remove(file_.string() + "-wal", ec);
+    std::filesystem::remove(file_.string() + "-shm", ec);
     try {
         open();
     } catch (const StoreError&) {
@@ -191,8 +247,25 @@ void SqliteSettingsStore::openConnection() {
     // SQLite falls back to read-only for a write-protected file; the game could not save there.
     if (sqlite3_db_readonly(raw, "main") == 1) failOpen("it is read-only");
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    // Keep the file lock for the whole session: a second instance is turned away at its first read.
-    exec("PRAGMA locking_mode = EXCLUSIVE");
+}
+
+// Taken before anything is read, so a second instance is turned away before it can write.
+void SqliteSettingsStore::holdInstanceLock() {
+    if (!lock_.take(file_, fileId_)) failOpen(kInUse);
+}
+
+// Commits past kCheckpointFrames hand the copy-back to the background thread. Without one (its
+// connection could not be opened) SQLite checkpoints inside the commit, as it does by default.
+void SqliteSettingsStore::startCheckpointer() {
+    checkpointer_ = WalCheckpointer::start(file_);
+    if (checkpointer_) sqlite3_wal_hook(db_.get(), &SqliteSettingsStore::onCommit, this);
+    else sqlite3_wal_autocheckpoint(db_.get(), kCheckpointFrames);
+}
+
+int SqliteSettingsStore::onCommit(void* self, sqlite3*, const char*, int logFrames) {
+    auto* store = static_cast<SqliteSettingsStore*>(self);
+    if (logFrames >= kCheckpointFrames && store->checkpointer_) store->checkpointer_->request();
+    return SQLITE_OK;
 }
 
 // Everything here only reads, so a file that is refused is left exactly as it was.
@@ -221,9 +294,9 @@ void SqliteSettingsStore::checkContents() {
     }
 }
 
-// WAL makes each commit one append; synchronous=FULL fsyncs that append before the call returns,
-// so a saved value survives the process being killed and also a power cut (NORMAL would only
-// survive the former). Writes in this game are a handful per player action, so the cost is fine.
+// WAL makes each commit one append. With synchronous=NORMAL the append is in the kernel when the
+// call returns, so it survives the game being killed; only the checkpoint fsyncs, and a power cut
+// can roll back the commits since the last one but never corrupt the file.
 void SqliteSettingsStore::useWriteAheadLog() {
     Statement mode = prepare("PRAGMA journal_mode = WAL");
     int rc = sqlite3_step(mode.get());
@@ -231,7 +304,8 @@ void SqliteSettingsStore::useWriteAheadLog() {
     std::string journal(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)));
     if (journal != "wal") failOpen("its journal cannot be switched to WAL (got " + journal + ")");
     mode.reset();
-    exec("PRAGMA synchronous = FULL");
+    exec("PRAGMA synchronous = NORMAL");
+    exec(kLogSizeLimit);
 }
 
 void SqliteSettingsStore::prepareStatements() {
@@ -269,10 +343,10 @@ std::int64_t SqliteSettingsStore::queryInt(const char* sql) const {
 
 void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, const std::string& key) const {
     int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc != SQLITE_OK) failOn("use key " + quotedKey(key) + " in", rc);
+    if (rc != SQLITE_OK) failOn(Action{"use key", &key, "in"}, rc);
 }
 
-void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const std::string& action) const {
+void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const Action& action) const {
     int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) return;
     const std::string why = reason(db_.get(), rc);  // before the roll-back clears the system error
@@ -285,73 +359,73 @@ void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const std::string& a
 }
 
 std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
-    requireOpen("read " + quotedKey(key) + " from");
+    requireOpen(Action{"read", &key, "from"});
     sqlite3_stmt* s = selectInt_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return 0;
-    if (rc != SQLITE_ROW) failOn("read " + quotedKey(key) + " from", rc);
+    if (rc != SQLITE_ROW) failOn(Action{"read", &key, "from"}, rc);
     return sqlite3_column_int(s, 0);
 }
 
 void SqliteSettingsStore::writeInt(const std::string& key, std::int32_t value) {
-    keepFileInPlace("save " + quotedKey(key) + " to");
+    keepFileInPlace(Action{"save", &key, "to"});
     sqlite3_stmt* s = upsert_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
     sqlite3_bind_int(s, 3, value);
-    runWrite(s, "save " + quotedKey(key) + " to");
+    runWrite(s, Action{"save", &key, "to"});
 }
 
 std::string SqliteSettingsStore::getString(const std::string& key) const {
-    requireOpen("read " + quotedKey(key) + " from");
+    requireOpen(Action{"read", &key, "from"});
     sqlite3_stmt* s = selectText_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) failOn("read " + quotedKey(key) + " from", rc);
+    if (rc != SQLITE_ROW) failOn(Action{"read", &key, "from"}, rc);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    if (!text) failOn("read " + quotedKey(key) + " from", sqlite3_errcode(db_.get()));
+    if (!text) failOn(Action{"read", &key, "from"}, sqlite3_errcode(db_.get()));
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
 }
 
 void SqliteSettingsStore::writeString(const std::string& key, const std::string& value) {
-    keepFileInPlace("save " + quotedKey(key) + " to");
+    keepFileInPlace(Action{"save", &key, "to"});
     sqlite3_stmt* s = upsert_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
     int rc = sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc != SQLITE_OK) failOn("save " + quotedKey(key) + " to", rc);
-    runWrite(s, "save " + quotedKey(key) + " to");
+    if (rc != SQLITE_OK) failOn(Action{"save", &key, "to"}, rc);
+    runWrite(s, Action{"save", &key, "to"});
 }
 
 bool SqliteSettingsStore::hasKey(const std::string& key) const {
-    requireOpen("read " + quotedKey(key) + " from");
+    requireOpen(Action{"read", &key, "from"});
     sqlite3_stmt* s = selectKey_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
     int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failOn("read " + quotedKey(key) + " from", rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failOn(Action{"read", &key, "from"}, rc);
     return rc == SQLITE_ROW;
 }
 
 void SqliteSettingsStore::eraseKey(const std::string& key) {
-    keepFileInPlace("delete " + quotedKey(key) + " from");
+    keepFileInPlace(Action{"delete", &key, "from"});
     sqlite3_stmt* s = deleteKey_.get();
     ResetOnExit reset{s};
     bindKey(s, key);
-    runWrite(s, "delete " + quotedKey(key) + " from");
+    runWrite(s, Action{"delete", &key, "from"});
 }
 
 void SqliteSettingsStore::eraseAll() {
-    keepFileInPlace("clear");
+    keepFileInPlace(Action{"clear"});
     sqlite3_stmt* s = deleteAll_.get();
     ResetOnExit reset{s};
-    runWrite(s, "clear");
+    runWrite(s, Action{"clear"});
 }
 
 void SqliteSettingsStore::failOpen(const std::string& problem) const {
@@ -360,10 +434,10 @@ void SqliteSettingsStore::failOpen(const std::string& problem) const {
 
 void SqliteSettingsStore::failOpen(int code) const { failOpen(reason(db_.get(), code)); }
 
-void SqliteSettingsStore::failOn(const std::string& action, int code) const { failOn(action, reason(db_.get(), code)); }
+void SqliteSettingsStore::failOn(const Action& action, int code) const { failOn(action, reason(db_.get(), code)); }
 
-void SqliteSettingsStore::failOn(const std::string& action, const std::string& why) const {
-    throw StoreError("cannot " + action + " settings file \"" + file_.string() + "\": " + why, why);
+void SqliteSettingsStore::failOn(const Action& action, const std::string& why) const {
+    throw StoreError("cannot " + action.text() + " settings file \"" + file_.string() + "\": " + why, why);
 }
 
 } // namespace orvo

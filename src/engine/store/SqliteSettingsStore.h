@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/store/SettingsStore.h"
+#include "engine/store/WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,7 +15,9 @@ namespace orvo {
 // The store the game saves into: one SQLite file, one row per key.
 // While open, the file is locked exclusively, so a second instance of the game on the same
 // file gets a StoreError at once instead of two games overwriting each other's progress.
-// Every write is its own transaction and is on disk (fsync'ed) when the call returns.
+// Every write is its own transaction, committed into the write-ahead log when the call returns:
+// it survives the game being killed; a power cut can only roll back its last moments. The log is
+// copied back into the file on a thread of the store's own, never inside a write.
 class SqliteSettingsStore : public SettingsStore {
 public:
     // Opens or creates the file (and its parent folders). Raises StoreError naming the file when
@@ -33,6 +36,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // Waits until the log written so far has been copied back into the file (as far as no reader
+    // holds it back). Writes never need it; it is for measuring the log and for a quiet moment.
+    void waitForCheckpoint();
+
 protected:
     void writeInt(const std::string& key, std::int32_t value) override;
     void writeString(const std::string& key, const std::string& value) override;
@@ -48,13 +55,25 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+    // What a call was doing ("save \"rank\" to"), put into words only when it fails: reads and
+    // writes build no text on their way.
+    struct Action {
+        const char* verb;
+        const std::string* key = nullptr;
+        const char* preposition = "";
+        std::string text() const;
+    };
+
     void open();
     void close();
-    void requireOpen(const std::string& action) const;
-    void keepFileInPlace(const std::string& action);
-    void writeBack(const std::string& action);
+    void requireOpen(const Action& action) const;
+    void keepFileInPlace(const Action& action);
+    void writeBack(const Action& action);
     void createParentFolders() const;
     void openConnection();
+    void holdInstanceLock();
+    void startCheckpointer();
+    static int onCommit(void* self, sqlite3* db, const char* schema, int logFrames);
     void checkContents();
     void useWriteAheadLog();
     void prepareStatements();
@@ -62,19 +81,37 @@ private:
     void exec(const char* sql) const;
     std::int64_t queryInt(const char* sql) const;
     void bindKey(sqlite3_stmt* statement, const std::string& key) const;
-    void runWrite(sqlite3_stmt* statement, const std::string& action) const;
+    void runWrite(sqlite3_stmt* statement, const Action& action) const;
     [[noreturn]] void failOpen(const std::string& problem) const;
     [[noreturn]] void failOpen(int code) const;
-    [[noreturn]] void failOn(const std::string& action, int code) const;
-    [[noreturn]] void failOn(const std::string& action, const std::string& why) const;
+    [[noreturn]] void failOn(const Action& action, int code) const;
+    [[noreturn]] void failOn(const Action& action, const std::string& why) const;
 
     struct FileId {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
     };
 
+    // An flock on the file, held from before its contents are read until every connection is
+    // closed (closing it earlier would drop SQLite's own locks on the file with it).
+    class InstanceLock {
+    public:
+        InstanceLock() = default;
+        InstanceLock(const InstanceLock&) = delete;
+        InstanceLock& operator=(const InstanceLock&) = delete;
+        ~InstanceLock() { release(); }
+        // False when another store, in this process or another, holds the file.
+        bool take(const std::filesystem::path& file, FileId& id);
+        void release();
+
+    private:
+        int fd_ = -1;
+        FileId id_;
+    };
+
     std::filesystem::path file_;
     FileId fileId_;  // of the file opened, to notice when it is removed or replaced
+    InstanceLock lock_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     Statement selectInt_;
     Statement selectText_;
@@ -82,6 +119,7 @@ private:
     Statement upsert_;
     Statement deleteKey_;
     Statement deleteAll_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 } // namespace orvo

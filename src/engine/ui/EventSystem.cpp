@@ -111,6 +111,9 @@ void EventSystem::process() {
 
 // Drops references to objects destroyed since the last frame.
 void EventSystem::forgetDead() {
+    // Nothing has left the scene since the last check: every pointer held is still good.
+    if (scene()->objectsRemoved() == removalsSeen_) return;
+    removalsSeen_ = scene()->objectsRemoved();
     std::set<const GameObject*> live;
     for (auto& r : scene()->roots()) r->visit([&](GameObject& o) { live.insert(&o); });
     auto alive = [&](GameObject*& o) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -71,6 +72,7 @@ private:
 
     std::map<int, Pointer> pointers_;
     GameObject* selected_ = nullptr;
+    std::uint64_t removalsSeen_ = 0;  // the scene's objectsRemoved() at the last check
 };
 
 } // namespace orvo

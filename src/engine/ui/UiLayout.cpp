@@ -71,11 +71,10 @@ void UiLayout::collect(GameObject& canvasObject, std::vector<UiNode>& out) {
 
 std::vector<Canvas*> UiLayout::canvases(const Scene& scene) {
     std::vector<Canvas*> found;
-    for (auto& r : scene.roots())
-        r->visit([&](GameObject& o) {
-            Canvas* c = o.getComponent<Canvas>();
-            if (c && c->isActiveAndEnabled() && canvasRoot(o) == &o) found.push_back(c);
-        });
+    for (Canvas* c : scene.findObjectsOfType<Canvas>()) {
+        GameObject& o = c->gameObject();
+        if (o.getComponent<Canvas>() == c && c->isActiveAndEnabled() && canvasRoot(o) == &o) found.push_back(c);
+    }
     std::stable_sort(found.begin(), found.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return found;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -84,6 +85,40 @@ TEST_F(Lifecycle, InactiveObjectsNeitherWakeStartNorUpdateUntilActivated) {
     parent.setActive(false);
     frame();
     EXPECT_EQ(journal.size(), 3u);
+}
+
+// Every switch of an ancestor reaches the components below it, in whichever order the flags are
+// set, and so does an object added below an inactive one.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryAncestor) {
+    auto& top = scene.createObject("top");
+    auto& mid = top.addChild("mid");
+    auto& leaf = mid.addChild("leaf");
+    auto& p = probe<Probe>(leaf, "leaf");
+    GameObject* const chain[] = {&top, &mid, &leaf};
+    const bool downwards[] = {true, false};
+    for (bool topFirst : downwards)
+        for (int flags = 7; flags >= 0; --flags) {
+            SCOPED_TRACE(std::string(topFirst ? "top first, " : "leaf first, ") + "flags " + std::to_string(flags));
+            for (int i = 0; i < 3; ++i) {
+                const int at = topFirst ? i : 2 - i;
+                chain[at]->setActive((flags >> (2 - at) & 1) != 0);
+            }
+            const bool topOn = flags & 4, midOn = flags & 2, leafOn = flags & 1;
+            EXPECT_EQ(mid.activeInHierarchy(), topOn && midOn);
+            EXPECT_EQ(leaf.activeInHierarchy(), topOn && midOn && leafOn);
+            EXPECT_EQ(p.isActiveAndEnabled(), topOn && midOn && leafOn);
+            journal.clear();
+            frame();
+            const bool updated = std::find(journal.begin(), journal.end(), "leaf.update") != journal.end();
+            EXPECT_EQ(updated, topOn && midOn && leafOn);
+        }
+
+    mid.setActive(false);
+    auto& late = mid.addChild("late").addChild("later");
+    EXPECT_FALSE(late.activeInHierarchy());
+    mid.setActive(true);
+    top.setActive(true);
+    EXPECT_TRUE(late.activeInHierarchy());
 }
 
 TEST_F(Lifecycle, DisabledComponentIsSkippedButStillWakes) {

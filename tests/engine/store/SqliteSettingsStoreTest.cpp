@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -123,6 +126,97 @@ TEST(SqliteSettingsStore, WritesSurviveTheProcessEndingRightAfterTheyReturn) {
         EXPECT_EQ(after.getString("playerName"), "Alda");
         EXPECT_FALSE(after.hasKey("potion01"));
     }
+}
+
+// A child saves a counter and a name as fast as it can and reports each pair of saves that
+// returned; it is killed after a drawn number of reports, at whatever point of a save or of a
+// background checkpoint it has reached. The file must then hold at least the last pair reported.
+// ORVO_STORE_KILL_RUNS sets the number of kills (a long run by hand: 10000).
+TEST(SqliteSettingsStore, EveryWriteThatReturnedSurvivesAKillAtAnyMoment) {
+    const char* runsText = std::getenv("ORVO_STORE_KILL_RUNS");
+    const int runs = runsText ? std::max(1, std::atoi(runsText)) : 12;
+    std::mt19937 draws(11);
+    test::TempFolder dir;
+    const fs::path file = dir / "settings.sqlite";
+    int saved = 0;
+    for (int run = 0; run < runs; ++run) {
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(reports[0]);
+            try {
+                SqliteSettingsStore store(file);
+                for (std::int32_t i = store.getInt("rank") + 1;; ++i) {
+                    store.setInt("rank", i);
+                    store.setString("playerName", "hero " + std::to_string(i));
+                    if (::write(reports[1], &i, sizeof i) != sizeof i) break;
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(reports[1]);
+        const int killAfter = std::uniform_int_distribution<int>(0, 700)(draws);
+        std::int32_t lastReported = saved;
+        std::string bytes;
+        int count = 0;
+        char buffer[256];
+        for (;;) {
+            const ssize_t n = ::read(reports[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+            for (; bytes.size() >= sizeof(std::int32_t); bytes.erase(0, sizeof(std::int32_t)), ++count) {
+                std::memcpy(&lastReported, bytes.data(), sizeof lastReported);
+                if (count == killAfter) ::kill(pid, SIGKILL);
+            }
+        }
+        ::close(reports[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << run << ": the child stopped by itself";
+
+        SqliteSettingsStore after(file);
+        saved = after.getInt("rank");
+        const std::string name = after.getString("playerName");
+        // Killed after a save but before its report, or between the two saves of a pair.
+        ASSERT_TRUE(saved == lastReported || saved == lastReported + 1)
+            << "run " << run << ": reported " << lastReported << ", file holds " << saved;
+        ASSERT_TRUE(name == "hero " + std::to_string(saved) ||
+                    (saved == lastReported + 1 && name == "hero " + std::to_string(lastReported)))
+            << "run " << run << ": rank " << saved << ", name " << name;
+    }
+}
+
+// In a game the saves come a few at a time; between them the background thread copies the log
+// back, so the file itself holds the latest values while the game is still running.
+TEST(SqliteSettingsStore, TheLogIsCopiedBackIntoTheFileWhileTheStoreIsOpen) {
+    test::TempFolder dir;
+    const fs::path file = dir / "settings.sqlite";
+    // The newest save whose row lies in the file itself, -1 while none does.
+    auto newestInFile = [&] {
+        const std::string bytes = test::readBytes(file);
+        int newest = -1;
+        for (auto at = bytes.find("saved-"); at != std::string::npos; at = bytes.find("saved-", at + 1))
+            newest = std::max(newest, std::atoi(bytes.c_str() + at + 6));
+        return newest;
+    };
+    SqliteSettingsStore store(file);
+    for (int i = 0; i < 600; ++i) store.setString("playerName", "saved-" + std::to_string(i));
+    // Saves well past the point where a copy is asked for reach the file without anyone waiting.
+    int newest = newestInFile();
+    for (int wait = 0; wait < 500 && newest < 250; ++wait) {
+        ::usleep(10000);
+        newest = newestInFile();
+    }
+    EXPECT_GE(newest, 250) << "no save reached the file while it was open";
+    store.setString("playerName", "after the copy");
+    store.waitForCheckpoint();
+    EXPECT_NE(test::readBytes(file).find("after the copy"), std::string::npos);
+    EXPECT_EQ(store.getString("playerName"), "after the copy");
 }
 
 TEST(SqliteSettingsStore, FileHeldByAnotherRunningInstanceIsRefusedNotWaitedOn) {

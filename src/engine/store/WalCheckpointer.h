@@ -1,0 +1,46 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace orvo {
+
+// Copies a database's write-ahead log back into the file over a connection and a thread of its
+// own, so that the fsyncs of a checkpoint never hold up a save on the game thread. Only its own
+// thread touches its connection.
+class WalCheckpointer {
+public:
+    // Null when the second connection cannot be opened; the caller then checkpoints inline.
+    static std::unique_ptr<WalCheckpointer> start(const std::filesystem::path& file);
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // Asks for a pass; never waits for one, and wakes the thread only when no pass is pending yet.
+    void request();
+    // Asks for a pass and waits until one that began after the call has finished.
+    void waitForPass();
+
+private:
+    explicit WalCheckpointer(sqlite3* db);
+    void run();
+
+    sqlite3* db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable passed_;
+    std::atomic<bool> pending_{false};  // a pass is asked for and has not begun
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::uint64_t requests_ = 0;
+    std::uint64_t served_ = 0;
+    std::thread thread_;
+};
+
+} // namespace orvo
