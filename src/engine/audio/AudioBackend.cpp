@@ -1,6 +1,11 @@
 #include "engine/audio/AudioBackend.h"
 
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 
 namespace orvo {
@@ -9,11 +14,90 @@ std::unique_ptr<AudioBackend>& installed() {
     static std::unique_ptr<AudioBackend> b;
     return b;
 }
+int& installs() {
+    static int n = 0;
+    return n;
+}
 constexpr const char* kSystemName = "audio";
+constexpr const char* kOpeningSystemName = "audio opening";
+
+// A card being opened away from the frame loop. The opening thread only fills the slot; logging and
+// installing happen on the game thread when the frame loop picks it up.
+class Opening {
+public:
+    ~Opening() { wait(); }
+
+    void start() {
+        wait();
+        ready_ = false;
+#ifdef __EMSCRIPTEN__
+        // No threads in the browser build: opening there is quick, and waits for the first frame.
+        framesToWait_ = 1;
+#else
+        worker_ = std::thread([this] {
+            std::string failure;
+            auto opened = SdlAudioBackend::open(failure);
+            std::lock_guard lock(mutex_);
+            opened_ = std::move(opened);
+            failure_ = std::move(failure);
+            ready_ = true;
+        });
+#endif
+    }
+
+    // Once a frame: installs the card once it answered. True when done.
+    bool poll() {
+#ifdef __EMSCRIPTEN__
+        if (framesToWait_-- > 0) return false;
+        opened_ = SdlAudioBackend::open(failure_);
+        ready_ = true;
+#endif
+        {
+            std::lock_guard lock(mutex_);
+            if (!ready_) return false;
+        }
+        wait();
+        finish();
+        return true;
+    }
+
+    // Gives up on the card: waits for the thread and drops what it opened.
+    void cancel() {
+        wait();
+        opened_.reset();
+        ready_ = false;
+    }
+
+private:
+    void wait() {
+        if (worker_.joinable()) worker_.join();
+    }
+    void finish() {
+        if (opened_) AudioDevice::install(std::move(opened_));
+        else Debug::logWarning("no sound: " + failure_);
+        ready_ = false;
+    }
+
+    std::thread worker_;
+    std::mutex mutex_;
+    bool ready_ = false;
+    std::unique_ptr<SdlAudioBackend> opened_;
+    std::string failure_;
+#ifdef __EMSCRIPTEN__
+    int framesToWait_ = 0;
+#endif
+};
+
+Opening& opening() {
+    static Opening o;
+    return o;
+}
+
 } // namespace
 
 void AudioDevice::install(std::unique_ptr<AudioBackend> backend) {
     installed() = std::move(backend);
+    ++installs();
     if (installed())
         FrameLoop::addSystemAfterScene(kSystemName, [] {
             if (AudioBackend* b = AudioDevice::backend()) b->update();
@@ -24,11 +108,30 @@ void AudioDevice::install(std::unique_ptr<AudioBackend> backend) {
 
 AudioBackend* AudioDevice::backend() { return installed().get(); }
 
+int AudioDevice::generation() { return installs(); }
+
 bool AudioDevice::openDefault() {
-    auto sdl = SdlAudioBackend::open();
-    if (!sdl) return false;
+    std::string failure;
+    auto sdl = SdlAudioBackend::open(failure);
+    if (!sdl) {
+        Debug::logWarning("no sound: " + failure);
+        return false;
+    }
     install(std::move(sdl));
     return true;
+}
+
+void AudioDevice::openDefaultInBackground() {
+    opening().start();
+    FrameLoop::addSystemAfterScene(kOpeningSystemName, [] {
+        if (opening().poll()) FrameLoop::removeSystem(kOpeningSystemName);
+    });
+}
+
+void AudioDevice::close() {
+    FrameLoop::removeSystem(kOpeningSystemName);
+    opening().cancel();
+    install(nullptr);
 }
 
 AudioBackend::SourceId AudioDevice::nextSourceId() {

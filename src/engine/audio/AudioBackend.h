@@ -14,7 +14,8 @@ public:
     virtual ~AudioBackend() = default;
 
     // Starts the source's own clip from its beginning, replacing what the source played before.
-    virtual void play(SourceId source, const AudioClip& clip, float volume, bool loop) = 0;
+    // `stream` asks for the clip to be streamed from its file rather than held in memory.
+    virtual void play(SourceId source, const AudioClip& clip, float volume, bool loop, bool stream) = 0;
     // Adds a one-shot on top of whatever the source plays.
     virtual void playOneShot(SourceId source, const AudioClip& clip, float volume) = 0;
     // Stops the source's own clip, and its one-shots too when `oneShots` is set.
@@ -36,7 +37,14 @@ public:
     // Opens the default sound card through SDL_mixer and installs it; false (logged) when there is
     // none, and the game runs silent.
     static bool openDefault();
-    static void close() { install(nullptr); }
+    // The same on a thread of its own, installed at the first frame after the card answered, so a
+    // slow or missing card never holds up the window. Looping sources started before are heard from
+    // then on.
+    static void openDefaultInBackground();
+    // Waits for an opening still under way, then removes the backend.
+    static void close();
+    // Changes with every install, so sources can tell a device that has not heard them yet.
+    static int generation();
 
     static AudioBackend::SourceId nextSourceId();
 };

@@ -7,7 +7,9 @@
 
 namespace orvo {
 
-// A sound in memory: signed 16-bit samples, interleaved by channel.
+// A sound: its layout and length, and its signed 16-bit samples, interleaved by channel. A clip
+// read from a WAV file knows its length from the header alone; the samples stay in the file until
+// a device asks for them, so a run without sound never decodes and a long track is never held whole.
 class AudioClip {
 public:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
@@ -15,32 +17,45 @@ public:
     // The largest sound file read (minutes of stereo music fit with room to spare).
     static constexpr std::size_t kMaxWavBytes = 64u << 20;
 
-    // Reads a WAV file of any PCM layout SDL understands and converts it to 16-bit samples,
-    // keeping its channels and rate. No audio device is needed. The RIFF chunk sizes are checked
-    // against the file before SDL sees it. Returns nullptr and sets `error` (naming the file and,
-    // for a bad header, the byte offset) when the file cannot be read.
+    // Reads the header of a WAV file: every RIFF chunk size is checked against the file and the
+    // layout against what SDL plays, but no sample is read. Layouts whose length only a decoder
+    // knows (ADPCM, a-law, ...) are decoded at once and kept. Returns nullptr and sets `error`
+    // (naming the file and, for a bad header, the byte offset) when the file cannot be played.
     static std::unique_ptr<AudioClip> loadWav(std::string name, const std::filesystem::path& file,
                                               std::string& error);
-    // The same from the bytes of a WAV file; `origin` names them in the error.
+    // Decodes the bytes of a WAV file of any PCM layout SDL understands to 16-bit samples, keeping
+    // its channels and rate; `origin` names them in the error.
     static std::unique_ptr<AudioClip> fromWavBytes(std::string name, const std::string& bytes, const std::string& origin,
                                                    std::string& error);
 
     const std::string& name() const { return name_; }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // The WAV file the samples are read from; empty when they are in memory.
+    const std::filesystem::path& file() const { return file_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    std::size_t frameCount() const;
+    std::size_t frameCount() const { return frames_; }
     // Seconds.
     float length() const;
+
+    // The samples, read from the file now when they are not in memory; nothing is kept. False
+    // (with `error` naming the file) when the file no longer holds what its header said.
+    bool decode(std::vector<std::int16_t>& out, std::string& error) const;
+    // The samples, read once and kept (empty, logged, when the file cannot be read).
+    const std::vector<std::int16_t>& samples() const;
 
     // Where an audio backend keeps its own copy of the sound (freed with the clip).
     mutable std::shared_ptr<void> deviceData;
 
 private:
+    AudioClip(std::string name, std::filesystem::path file, int channels, int frequency, std::size_t frames);
+
     std::string name_;
-    std::vector<std::int16_t> samples_;
+    std::filesystem::path file_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable bool samplesRead_;
     int channels_;
     int frequency_;
+    std::size_t frames_;
 };
 
 } // namespace orvo

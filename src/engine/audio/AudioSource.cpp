@@ -29,6 +29,7 @@ void AudioSource::describe(Fields& f) {
     f.field("volume", volume_);
     f.field("mute", mute_);
     f.field("playOnAwake", playOnAwake);
+    f.field("streaming", streaming, {"auto", "always", "never"});
 }
 
 void AudioSource::awake() {
@@ -47,9 +48,21 @@ void AudioSource::update() {
         if (b) b->stop(id_, false);
         deviceClipOn_ = false;
     } else if (loop_ && !deviceLoops_ && Time::time() - clipVoice_.startedAt >= clipVoice_.length) {
-        if (b && clip_) b->play(id_, *clip_, deviceVolume(), true);
+        startOnDevice(true);
         deviceLoops_ = true;
+    } else if (loop_ && deviceGeneration_ != AudioDevice::generation()) {
+        startOnDevice(true);  // a card that arrived after the loop started
     }
+}
+
+void AudioSource::startOnDevice(bool loop) {
+    deviceGeneration_ = AudioDevice::generation();
+    if (AudioBackend* b = AudioDevice::backend(); b && clip_) b->play(id_, *clip_, deviceVolume(), loop, streamsClip());
+}
+
+bool AudioSource::streamsClip() const {
+    if (!clip_ || streaming == Streaming::Never) return false;
+    return streaming == Streaming::Always || clip_->length() >= kStreamFromSeconds;
 }
 
 void AudioSource::onDestroy() {
@@ -93,7 +106,7 @@ void AudioSource::play() {
     clipOn_ = true;
     deviceClipOn_ = true;
     deviceLoops_ = loop_;
-    if (AudioBackend* b = AudioDevice::backend()) b->play(id_, *clip_, deviceVolume(), loop_);
+    startOnDevice(loop_);
 }
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {

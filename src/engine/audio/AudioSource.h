@@ -18,10 +18,18 @@ class AudioClip;
 // object does not stop what it plays; starting a source whose object is hidden does nothing, as
 // in the common engines.
 //
+// The own clip streams from its file, never held whole, when it is long (music); effects and
+// one-shots play from memory. A looping clip started before a sound card was ready is heard once
+// the card is there.
+//
 // Scene data: "clip" (sound resource name), "loop", "volume" (0..1), "mute", "playOnAwake"
-// (default off, so a scene full of sources starts quiet).
+// (default off, so a scene full of sources starts quiet), "streaming" ("auto": clips of
+// kStreamFromSeconds or longer stream; "always"; "never").
 class AudioSource : public Component {
 public:
+    enum class Streaming { Auto, Always, Never };
+    static constexpr float kStreamFromSeconds = 10.f;
+
     AudioSource();
     ~AudioSource() override;
 
@@ -59,6 +67,9 @@ public:
     bool mute() const { return mute_; }
     void setMute(bool mute);
     bool playOnAwake = false;
+    Streaming streaming = Streaming::Auto;
+    // Whether the own clip goes to the device as a stream.
+    bool streamsClip() const;
 
 protected:
     void awake() override;
@@ -73,6 +84,7 @@ private:
     };
     bool canStart(const char* what) const;
     float deviceVolume() const;
+    void startOnDevice(bool loop);
     void dropFinishedShots() const;
 
     std::string clipName_;
@@ -87,6 +99,7 @@ private:
     mutable std::vector<Voice> shots_;
     bool deviceClipOn_ = false;
     bool deviceLoops_ = false;
+    int deviceGeneration_ = 0;  // the device that heard the own clip start
 };
 
 } // namespace orvo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/resources/ResourceTestSupport.h"
+#include "engine/scene/SceneLoader.h"
 
 using namespace orvo;
 
@@ -147,8 +149,9 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrOnAHiddenObject) {
 class RecordingBackend : public AudioBackend {
 public:
     explicit RecordingBackend(std::vector<std::string>& log) : log_(log) {}
-    void play(SourceId, const AudioClip& clip, float volume, bool loop) override {
-        log_.push_back("play " + clip.name() + " " + std::to_string(volume).substr(0, 4) + (loop ? " loop" : ""));
+    void play(SourceId, const AudioClip& clip, float volume, bool loop, bool stream) override {
+        log_.push_back("play " + clip.name() + " " + std::to_string(volume).substr(0, 4) + (loop ? " loop" : "") +
+                       (stream ? " stream" : ""));
     }
     void playOneShot(SourceId, const AudioClip& clip, float volume) override {
         log_.push_back("shot " + clip.name() + " " + std::to_string(volume).substr(0, 4));
@@ -201,6 +204,58 @@ TEST_F(AudioSourceDevice, ADestroyedSourceIsReleased) {
     scene.destroy(source->gameObject());
     frame(0.1f);
     EXPECT_EQ(calls.back(), "release");
+}
+
+struct StreamCase {
+    const char* label;
+    int frames;  // at 1000 a second
+    const char* streaming;
+    bool streams;
+};
+
+class AudioStreaming : public AudioSourceDevice, public ::testing::WithParamInterface<StreamCase> {};
+
+// Long clips (music) stream; scene data can say otherwise either way.
+TEST_P(AudioStreaming, LongClipsStreamUnlessTheSceneSaysOtherwise) {
+    const StreamCase& c = GetParam();
+    auto built = SceneLoader::build("streams", std::string(R"({"objects": [{"name": "speaker", "components":
+        {"AudioSource": {"streaming": ")") + c.streaming + R"("}}}]})");
+    ASSERT_NE(built, nullptr);
+    built->finishBuilding();
+    auto* speaker = built->find("speaker")->getComponent<AudioSource>();
+    auto clip = clipOf("music", c.frames);
+    speaker->setClip(clip.get());
+    speaker->play();
+    EXPECT_EQ(speaker->streamsClip(), c.streams);
+    EXPECT_EQ(calls.back(), std::string("play music 1.00") + (c.streams ? " stream" : ""));
+    EXPECT_FLOAT_EQ(clip->length(), c.frames / 1000.f) << "streaming changes nothing of the length";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioStreaming,
+                         ::testing::Values(StreamCase{"shortEffect", 9999, "auto", false},
+                                           StreamCase{"longMusic", 10000, "auto", true},
+                                           StreamCase{"alwaysShort", 500, "always", true},
+                                           StreamCase{"neverLong", 60000, "never", false}),
+                         [](const ::testing::TestParamInfo<StreamCase>& c) { return std::string(c.param.label); });
+
+// A card that arrives late (opened away from the first frame) hears the loops already going, and
+// not the short sounds that are over or nearly so.
+TEST_F(AudioSourceTest, ALateCardHearsTheLoopsAlreadyPlaying) {
+    source->setClip(second.get());
+    source->setLoop(true);
+    source->play();
+    auto& effect = scene.createObject("effect").addComponent<AudioSource>();
+    effect.setClip(half.get());
+    effect.play();
+    frame(0.25f);
+    std::vector<std::string> calls;
+    AudioDevice::install(std::make_unique<RecordingBackend>(calls));
+    frame(0.25f);
+    frame(0.25f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "play second 1.00 loop"), 1) << "once, not every frame";
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("play half"); }), 0);
+    EXPECT_FLOAT_EQ(source->time(), 0.75f) << "the game's clock of the loop is unchanged";
+    AudioDevice::close();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/resources/ResourceTestSupport.h"
 
 using namespace orvo;
 
@@ -22,7 +25,8 @@ class SdlAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        backend = SdlAudioBackend::open();
+        std::string failure;
+        backend = SdlAudioBackend::open(failure);
         if (!backend) GTEST_SKIP() << "SDL_mixer cannot open the dummy audio driver here";
     }
     void TearDown() override { backend.reset(); }
@@ -33,13 +37,13 @@ protected:
 };
 
 TEST_F(SdlAudioBackendTest, SourcesGetChannelsAndOneShotsShareThePool) {
-    backend->play(1, tone, 1.f, true);
+    backend->play(1, tone, 1.f, true, false);
     backend->playOneShot(1, tone, 0.5f);
     backend->playOneShot(1, tone, 0.5f);
-    backend->play(2, tone, 1.f, false);
+    backend->play(2, tone, 1.f, false, false);
     EXPECT_EQ(backend->soundingChannels(1), 3);
     EXPECT_EQ(backend->soundingChannels(2), 1);
-    backend->play(1, tone, 1.f, true);
+    backend->play(1, tone, 1.f, true, false);
     EXPECT_EQ(backend->soundingChannels(1), 3) << "playing again replaces the own clip, not adds one";
     backend->stop(1, false);
     EXPECT_EQ(backend->soundingChannels(1), 2);
@@ -49,14 +53,14 @@ TEST_F(SdlAudioBackendTest, SourcesGetChannelsAndOneShotsShareThePool) {
 }
 
 TEST_F(SdlAudioBackendTest, ManySourcesAndAFullPoolKeepPlaying) {
-    for (AudioBackend::SourceId id = 1; id <= 80; ++id) backend->play(id, tone, 1.f, true);
+    for (AudioBackend::SourceId id = 1; id <= 80; ++id) backend->play(id, tone, 1.f, true, false);
     for (AudioBackend::SourceId id = 1; id <= 80; ++id) EXPECT_EQ(backend->soundingChannels(id), 1) << id;
     for (int i = 0; i < 100; ++i) backend->playOneShot(500, tone, 1.f);
     EXPECT_GT(backend->soundingChannels(500), 0);
     for (AudioBackend::SourceId id = 1; id <= 80; ++id) EXPECT_EQ(backend->soundingChannels(id), 1) << id;
     backend->release(7);
     EXPECT_EQ(backend->soundingChannels(7), 0);
-    backend->play(81, tone, 1.f, true);
+    backend->play(81, tone, 1.f, true, false);
     EXPECT_EQ(backend->soundingChannels(81), 1);
 }
 
@@ -87,6 +91,90 @@ TEST(SdlAudioDevice, SourcesSoundThroughTheInstalledDeviceAndFollowGameTime) {
     }
     AudioDevice::close();
     Time::reset();
+}
+
+// A clip read from a file of `seconds` of quiet mono at 8 kHz.
+std::unique_ptr<AudioClip> fileClip(const test::TempFolder& folder, const std::string& name, int seconds) {
+    std::string error;
+    auto clip = AudioClip::loadWav(name, folder.write(name + ".wav", test::wavBytes(1, 8000, 16, 8000u * seconds)), error);
+    EXPECT_NE(clip, nullptr) << error;
+    return clip;
+}
+
+TEST_F(SdlAudioBackendTest, OneClipStreamsAtATimeAndASecondPlaysFromMemory) {
+    test::TempFolder folder("orvo-stream");
+    auto boss = fileClip(folder, "boss", 12);
+    auto town = fileClip(folder, "town", 12);
+    backend->play(1, *boss, 1.f, true, true);
+    EXPECT_EQ(backend->streamingSource(), 1u);
+    EXPECT_EQ(backend->soundingChannels(1), 0) << "a stream takes no channel";
+    backend->play(2, *town, 1.f, true, true);
+    EXPECT_EQ(backend->streamingSource(), 1u) << "the stream stays with the first";
+    EXPECT_EQ(backend->soundingChannels(2), 1) << "the second is heard from memory";
+    backend->play(3, tone, 1.f, true, true);
+    EXPECT_EQ(backend->soundingChannels(3), 1) << "a clip in memory has no file to stream";
+
+    backend->stop(1, false);
+    EXPECT_EQ(backend->streamingSource(), 0u);
+    backend->play(2, *town, 1.f, true, true);
+    EXPECT_EQ(backend->streamingSource(), 2u);
+    EXPECT_EQ(backend->soundingChannels(2), 0) << "streaming replaces its memory copy";
+    backend->play(2, tone, 1.f, false, false);
+    EXPECT_EQ(backend->streamingSource(), 0u) << "a source's new clip replaces its stream";
+    backend->play(4, *boss, 1.f, true, true);
+    backend->release(4);
+    EXPECT_EQ(backend->streamingSource(), 0u);
+}
+
+// Steps frames until `done` or about five seconds passed.
+template <class Done> bool stepUntil(Scene& scene, Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        FrameLoop::step(0.01f);
+        scene.tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+TEST(SdlAudioDevice, TheCardOpensAwayFromTheFrameAndHearsTheMusicAlreadyPlaying) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Time::reset();
+    test::TempFolder folder("orvo-stream");
+    {
+        Scene scene("late");
+        auto music = fileClip(folder, "music", 12);
+        auto& source = scene.createObject("music").addComponent<AudioSource>();
+        source.setClip(music.get());
+        source.setLoop(true);
+        source.play();
+        AudioDevice::openDefaultInBackground();
+        EXPECT_EQ(AudioDevice::backend(), nullptr) << "installed at a frame, never inside the call";
+        if (!stepUntil(scene, [] { return AudioDevice::backend() != nullptr; })) {
+            AudioDevice::close();
+            GTEST_SKIP() << "SDL_mixer cannot open the dummy audio driver here";
+        }
+        scene.tick();
+        auto* device = dynamic_cast<SdlAudioBackend*>(AudioDevice::backend());
+        ASSERT_NE(device, nullptr);
+        EXPECT_NE(device->streamingSource(), 0u);
+        EXPECT_TRUE(source.isPlaying());
+        source.stop();
+        EXPECT_EQ(device->streamingSource(), 0u);
+    }
+    AudioDevice::close();
+    Time::reset();
+}
+
+TEST(SdlAudioDevice, AMissingCardIsLoggedOnTheGameThreadAndTheGameRunsSilent) {
+    setenv("SDL_AUDIODRIVER", "orvo-no-such-card", 1);
+    test::LogCapture log;
+    Scene scene("silent");
+    AudioDevice::openDefaultInBackground();
+    EXPECT_TRUE(stepUntil(scene, [&] { return log.count("no sound") > 0; }));
+    EXPECT_EQ(log.count("no sound"), 1);
+    EXPECT_EQ(AudioDevice::backend(), nullptr);
+    AudioDevice::close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
@@ -17,13 +18,14 @@ constexpr int kFirstSourceChannels = 32;
 constexpr int kOneShotChannels = 24;
 constexpr int kOneShotGroup = 1;
 
-// Tells chunk deleters whether the mixer they were made for is still open.
-int& openGeneration() {
-    static int g = 0;
+// Tells chunk deleters whether the mixer they were made for is still open. Atomic: a mixer may be
+// opened away from the game thread.
+std::atomic<int>& openGeneration() {
+    static std::atomic<int> g = 0;
     return g;
 }
-bool& mixerOpen() {
-    static bool open = false;
+std::atomic<bool>& mixerOpen() {
+    static std::atomic<bool> open = false;
     return open;
 }
 
@@ -49,14 +51,14 @@ int mixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_M
 
 } // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& failure) {
     // SDL counts subsystem users, so this pairs with the quit in the destructor.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::logWarning(std::string("no sound: ") + SDL_GetError());
+        failure = SDL_GetError();
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Debug::logWarning(std::string("no sound: ") + Mix_GetError());
+        failure = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -77,6 +79,7 @@ SdlAudioBackend::SdlAudioBackend(int frequency, Uint16 format, int channels)
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    stopStream();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     mixerOpen() = false;
@@ -115,7 +118,7 @@ int SdlAudioBackend::sourceChannel(SourceId source) {
 }
 
 Mix_Chunk* SdlAudioBackend::chunkOf(const AudioClip& clip) {
-    if (clip.samples().empty()) return nullptr;  // nothing to hear
+    if (clip.frameCount() == 0) return nullptr;  // nothing to hear
     auto* sound = static_cast<DeviceSound*>(clip.deviceData.get());
     if (sound && sound->frequency == frequency_ && sound->format == format_ && sound->channels == outputChannels_ &&
         sound->generation == openGeneration())
@@ -132,9 +135,15 @@ Mix_Chunk* SdlAudioBackend::chunkOf(const AudioClip& clip) {
         Debug::logError("sound '" + clip.name() + "' cannot be converted for the device: " + SDL_GetError());
         return nullptr;
     }
-    const std::size_t bytes = clip.samples().size() * sizeof(std::int16_t);
+    std::vector<std::int16_t> samples;
+    if (std::string error; !clip.decode(samples, error)) {
+        Debug::logError("sound '" + clip.name() + "' cannot be played: " + error);
+        return nullptr;
+    }
+    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
     made->bytes.resize(bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)) + 16);
-    std::memcpy(made->bytes.data(), clip.samples().data(), bytes);
+    std::memcpy(made->bytes.data(), samples.data(), bytes);
+    samples = {};
     std::size_t length = bytes;
     if (built == 1) {
         cvt.buf = made->bytes.data();
@@ -155,10 +164,50 @@ void SdlAudioBackend::applyVolume(int channel) {
     Mix_Volume(channel, mixVolume(volume_[static_cast<std::size_t>(channel)] * AudioListener::gain()));
 }
 
-void SdlAudioBackend::play(SourceId source, const AudioClip& clip, float volume, bool loop) {
-    Mix_Chunk* chunk = chunkOf(clip);
+bool SdlAudioBackend::startStream(SourceId source, const AudioClip& clip, float volume, bool loop) {
+    if (clip.file().empty() || clip.frameCount() == 0) return false;
+    if (streamOwner_ != 0 && streamOwner_ != source) {
+        Debug::log("sound '" + clip.name() + "' plays from memory: another source holds the music stream");
+        return false;
+    }
+    stopStream();
+    stream_ = Mix_LoadMUSType_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), MUS_WAV, 1);
+    if (!stream_) {
+        Debug::logError("sound '" + clip.name() + "' cannot be streamed from " + clip.file().string() + ": " +
+                        Mix_GetError());
+        return false;
+    }
+    streamOwner_ = source;
+    streamVolume_ = volume;
+    applyStreamVolume();
+    // SDL_mixer's loop count includes the first pass; -1 loops until halted.
+    if (Mix_PlayMusic(stream_, loop ? -1 : 1) != 0) {
+        Debug::logError("sound '" + clip.name() + "' cannot be streamed: " + Mix_GetError());
+        stopStream();
+        return false;
+    }
+    return true;
+}
+
+void SdlAudioBackend::stopStream() {
+    if (!stream_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(stream_);
+    stream_ = nullptr;
+    streamOwner_ = 0;
+}
+
+// Music skips the master volume, so the stream carries the same headroom as the chunks.
+void SdlAudioBackend::applyStreamVolume() {
+    Mix_VolumeMusic(mixVolume(streamVolume_ * AudioListener::gain() * kMixHeadroom));
+}
+
+void SdlAudioBackend::play(SourceId source, const AudioClip& clip, float volume, bool loop, bool stream) {
     const int ch = sourceChannel(source);
     Mix_HaltChannel(ch);
+    if (stream && startStream(source, clip, volume, loop)) return;
+    if (streamOwner_ == source) stopStream();
+    Mix_Chunk* chunk = chunkOf(clip);
     if (!chunk) return;
     owner_[static_cast<std::size_t>(ch)] = source;
     volume_[static_cast<std::size_t>(ch)] = volume;
@@ -181,6 +230,7 @@ void SdlAudioBackend::playOneShot(SourceId source, const AudioClip& clip, float 
 
 void SdlAudioBackend::stop(SourceId source, bool oneShots) {
     if (auto it = sourceChannels_.find(source); it != sourceChannels_.end()) Mix_HaltChannel(it->second);
+    if (streamOwner_ == source) stopStream();
     if (!oneShots) return;
     for (int ch = reserved_; ch < reserved_ + pool_; ++ch)
         if (owner_[static_cast<std::size_t>(ch)] == source) {
@@ -190,6 +240,10 @@ void SdlAudioBackend::stop(SourceId source, bool oneShots) {
 }
 
 void SdlAudioBackend::setVolume(SourceId source, float volume) {
+    if (streamOwner_ == source) {
+        streamVolume_ = volume;
+        applyStreamVolume();
+    }
     auto it = sourceChannels_.find(source);
     if (it == sourceChannels_.end()) return;
     volume_[static_cast<std::size_t>(it->second)] = volume;
@@ -210,6 +264,7 @@ void SdlAudioBackend::update() {
     if (gain == appliedGain_) return;
     appliedGain_ = gain;
     for (int ch = 0; ch < reserved_ + pool_; ++ch) applyVolume(ch);
+    if (stream_) applyStreamVolume();
 }
 
 int SdlAudioBackend::soundingChannels() const { return Mix_Playing(-1); }
@@ -220,5 +275,7 @@ int SdlAudioBackend::soundingChannels(SourceId source) const {
         if (owner_[static_cast<std::size_t>(ch)] == source && Mix_Playing(ch)) ++n;
     return n;
 }
+
+AudioBackend::SourceId SdlAudioBackend::streamingSource() const { return Mix_PlayingMusic() ? streamOwner_ : 0; }
 
 } // namespace orvo

@@ -3,24 +3,28 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace orvo {
 
 // Plays sources through SDL_mixer: every source that plays its own clip gets a channel of its own
 // (a looping clip loops there); one-shots share a pool, and when the pool is full the oldest
-// one-shot makes room.
+// one-shot makes room. A clip asked to stream plays as SDL_mixer's one music stream, read from its
+// file as it plays; while another source holds the stream, it plays from memory like any clip.
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Opens the default device; nullptr (with a logged reason) when there is none.
-    static std::unique_ptr<SdlAudioBackend> open();
+    // Opens the default device; nullptr with the reason in `failure` when there is none. Safe to
+    // call away from the game thread: it logs nothing.
+    static std::unique_ptr<SdlAudioBackend> open(std::string& failure);
     ~SdlAudioBackend() override;
 
-    void play(SourceId source, const AudioClip& clip, float volume, bool loop) override;
+    void play(SourceId source, const AudioClip& clip, float volume, bool loop, bool stream) override;
     void playOneShot(SourceId source, const AudioClip& clip, float volume) override;
     void stop(SourceId source, bool oneShots) override;
     void setVolume(SourceId source, float volume) override;
@@ -30,10 +34,15 @@ public:
     // Channels that are sounding now (the device's view, for diagnostics and tests).
     int soundingChannels() const;
     int soundingChannels(SourceId source) const;
+    // The source whose clip sounds as the music stream (0: none).
+    SourceId streamingSource() const;
 
 private:
     SdlAudioBackend(int frequency, Uint16 format, int channels);
     Mix_Chunk* chunkOf(const AudioClip& clip);
+    bool startStream(SourceId source, const AudioClip& clip, float volume, bool loop);
+    void stopStream();
+    void applyStreamVolume();
     int sourceChannel(SourceId source);
     void growSourceChannels();
     void allocate();
@@ -49,6 +58,9 @@ private:
     std::vector<SourceId> owner_;   // by channel: the source it plays for (0: none)
     std::vector<float> volume_;     // by channel, before the master volume
     float appliedGain_ = -1.f;
+    _Mix_Music* stream_ = nullptr;
+    SourceId streamOwner_ = 0;
+    float streamVolume_ = 1.f;
 };
 
 } // namespace orvo

@@ -60,7 +60,7 @@ int runWindowed(const WindowOptions& options) {
         // Gamepads are welcome but not needed: without the subsystem the keyboard and touch remain.
         const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!pads) Debug::log(std::string("no gamepad support: ") + SDL_GetError());
-        AudioDevice::openDefault();
+        AudioDevice::openDefaultInBackground();  // a slow or missing card must not hold up the first frame
 
         SdlRenderer renderer(window.renderer());
         SdlInput input;
