@@ -27,6 +27,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/GameComponents.h"
+#include "game/flow/CustomVideo.h"
 #include "game/flow/LandingPageController.h"
 #include "game/flow/ReleaseConfig.h"
 #include "game/persistence/DataController.h"
@@ -220,7 +221,10 @@ int main(int argc, char** argv) {
     {
         const Release* release = ReleaseConfig::current();
         AdService::install(std::make_unique<HouseAdService>());
-        if (release) AdService::current().initialize(release->ads.googlePlayStoreId, release->ads.testMode);
+        if (release) {
+            AdService::current().initialize(release->ads.googlePlayStoreId, release->ads.testMode);
+            CustomVideo::setSponsorPages(release->sponsorPages);
+        }
     }
 
     SceneManager::addSource("content", besideTheGameSource(options.contentDir.empty()
