@@ -49,6 +49,19 @@ void span(float from, float to, int side, int& start, int& length) {
     length = end - start;
 }
 
+// The sprite's rectangle in its own space and the part of the picture it shows, mirrored as asked.
+bool spriteRect(const SpriteRenderer& sprite, Rect& rect, Vec2& uvMin, Vec2& uvMax) {
+    if (sprite.sprite.empty()) return false;
+    const Picture* picture = Resources::picture(sprite.sprite);
+    if (!picture || picture->width() <= 0) return false;
+    const Vec2 size{sprite.size.x > 0.f ? sprite.size.x : static_cast<float>(picture->width()),
+                    sprite.size.y > 0.f ? sprite.size.y : static_cast<float>(picture->height())};
+    rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    uvMin = {sprite.flipX ? 1.f : 0.f, sprite.flipY ? 1.f : 0.f};
+    uvMax = {sprite.flipX ? 0.f : 1.f, sprite.flipY ? 0.f : 1.f};
+    return true;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
@@ -93,11 +106,17 @@ void SdlRenderer::render(Scene& scene) {
     clip_[2] = clip.w;
     clip_[3] = clip.h;
     const Camera* camera = Camera::main(scene);
-    const SDL_Color bg = toSdl(camera ? camera->backgroundColor : Color::rgba(0, 0, 0));
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &clip);
-
-    drawWorld(scene);
+    const Affine2 worldToScreen = toScreen_ * Camera::worldToReference(scene);
+    collectWorld(scene);
+    bool covered = false;
+    const std::size_t first = firstShown(worldToScreen, covered);
+    if (!covered) {
+        const SDL_Color bg = toSdl(camera ? camera->backgroundColor : Color::rgba(0, 0, 0));
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    drawWorld(worldToScreen, first);
+    keepHiddenSpritesReady(worldToScreen);
     for (Canvas* c : UiLayout::canvases(scene)) drawCanvas(c->gameObject());
     drawNotices();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -122,11 +141,18 @@ void SdlRenderer::drawNotices() {
     drawRuns(this, {TextRun{joined, Color::rgba(255, 236, 160)}}, box, o, kFontSize, toScreen_, -1, "");
 }
 
-void SdlRenderer::drawWorld(Scene& scene) {
+void SdlRenderer::collectWorld(Scene& scene) {
     items_.clear();
+    hiddenKept_.clear();
     for (auto& r : scene.roots())
         r->visit([&](GameObject& o) {
-            if (!o.activeInHierarchy() || UiLayout::canvasRoot(o)) return;
+            if (UiLayout::canvasRoot(o)) return;
+            if (!o.activeInHierarchy()) {
+                for (auto& c : o.components())
+                    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->keepReady && s->enabled())
+                        hiddenKept_.emplace_back(&o, s);
+                return;
+            }
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
                 if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) items_.push_back({s->sortingOrder, &o, s});
@@ -136,13 +162,42 @@ void SdlRenderer::drawWorld(Scene& scene) {
         });
     std::stable_sort(items_.begin(), items_.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+}
 
-    const Affine2 worldToScreen = toScreen_ * Camera::worldToReference(scene);
-    for (const WorldItem& item : items_) {
+std::size_t SdlRenderer::firstShown(const Affine2& worldToScreen, bool& covered) {
+    covered = false;
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const auto* s = dynamic_cast<const SpriteRenderer*>(items_[i].drawable);
+        ScreenCopy place;
+        if (!s || toSdl(s->color).a != 255 || !placeSprite(*s, worldToScreen * worldMatrix(*items_[i].object), place))
+            continue;
+        const bool whole = place.u0 == 0.f && place.v0 == 0.f && place.u1 == 1.f && place.v1 == 1.f;
+        if (!whole || place.x > clip_[0] || place.y > clip_[1] || place.x + place.w < clip_[0] + clip_[2] ||
+            place.y + place.h < clip_[1] + clip_[3])
+            continue;
+        if (textures_.picture(s->sprite, place.w, place.h, place.flipX, place.flipY).opaque) {
+            covered = true;
+            return i;
+        }
+    }
+    return 0;
+}
+
+void SdlRenderer::drawWorld(const Affine2& worldToScreen, std::size_t first) {
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const WorldItem& item = items_[i];
         const Affine2 m = worldToScreen * worldMatrix(*item.object);
         if (auto* s = dynamic_cast<SpriteRenderer*>(item.drawable)) drawSprite(*s, m);
         else if (auto* t = dynamic_cast<TextMesh*>(item.drawable)) drawTextMesh(*t, m);
         else if (auto* p = dynamic_cast<ParticleSystem*>(item.drawable)) drawParticles(*p, worldToScreen, {});
+    }
+}
+
+void SdlRenderer::keepHiddenSpritesReady(const Affine2& worldToScreen) {
+    for (const auto& [object, sprite] : hiddenKept_) {
+        ScreenCopy place;
+        if (placeSprite(*sprite, worldToScreen * worldMatrix(*object), place))
+            textures_.keepReady(sprite->sprite, place.w, place.h, place.flipX, place.flipY);
     }
 }
 
@@ -162,15 +217,16 @@ void SdlRenderer::drawCanvas(GameObject& canvasObject) {
 }
 
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Affine2& toScreen) {
-    if (sprite.sprite.empty()) return;
-    const Picture* picture = Resources::picture(sprite.sprite);
-    if (!picture || picture->width() <= 0) return;
-    const Vec2 size{sprite.size.x > 0.f ? sprite.size.x : static_cast<float>(picture->width()),
-                    sprite.size.y > 0.f ? sprite.size.y : static_cast<float>(picture->height())};
-    const Rect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    const Vec2 uvMin{sprite.flipX ? 1.f : 0.f, sprite.flipY ? 1.f : 0.f};
-    const Vec2 uvMax{sprite.flipX ? 0.f : 1.f, sprite.flipY ? 0.f : 1.f};
-    drawPicture(sprite.sprite, toScreen, rect, rect, uvMin, uvMax, sprite.color);
+    Rect rect;
+    Vec2 uvMin, uvMax;
+    if (spriteRect(sprite, rect, uvMin, uvMax)) drawPicture(sprite.sprite, toScreen, rect, rect, uvMin, uvMax, sprite.color);
+}
+
+bool SdlRenderer::placeSprite(const SpriteRenderer& sprite, const Affine2& toScreen, ScreenCopy& place) const {
+    Rect rect;
+    Vec2 uvMin, uvMax;
+    return spriteRect(sprite, rect, uvMin, uvMax) && placeOnScreen(toScreen, rect, uvMin, uvMax, place) &&
+           place.angle == 0.f && !place.empty();
 }
 
 void SdlRenderer::drawImage(const Image& image, const UiNode& node, const Affine2& toScreen) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,7 @@ public:
     // The map from reference space (y up) to the target's pixels for the current output size.
     Affine2 referenceToScreen() const;
     const Letterbox& letterbox() const { return box_; }
+    const TextureCache& textures() const { return textures_; }
 
 private:
     struct WorldItem {
@@ -53,11 +55,21 @@ private:
         Component* drawable;
     };
 
-    void drawWorld(Scene& scene);
+    // The world's drawables in drawing order, and the sprites kept ready while hidden.
+    void collectWorld(Scene& scene);
+    // The first world item to draw: everything below an opaque picture that covers the letterbox is
+    // hidden. items_.size() when the world is empty; covered tells whether that item covers all.
+    std::size_t firstShown(const Affine2& worldToScreen, bool& covered);
+    void drawWorld(const Affine2& worldToScreen, std::size_t first);
+    // Makes the pictures of hidden sprites marked keepReady ready at the size they would be drawn.
+    void keepHiddenSpritesReady(const Affine2& worldToScreen);
     void drawCanvas(GameObject& canvasObject);
     // The engine's notices (Notice), over whatever the scene drew.
     void drawNotices();
     void drawSprite(const SpriteRenderer& sprite, const Affine2& toScreen);
+    // Where the sprite's picture goes on screen as one copy; false when it is not drawn as one
+    // (missing, turned or sheared).
+    bool placeSprite(const SpriteRenderer& sprite, const Affine2& toScreen, ScreenCopy& place) const;
     void drawImage(const Image& image, const UiNode& node, const Affine2& toScreen);
     void drawText(const Text& text, const UiNode& node, const Affine2& toScreen);
     void drawTextMesh(const TextMesh& mesh, const Affine2& toScreen);
@@ -99,6 +111,7 @@ private:
     int clip_[4] = {0, 0, 0, 0};  // the letterbox's pixels: x, y, w, h
     // Kept between frames so a frame does not allocate them anew.
     std::vector<WorldItem> items_;
+    std::vector<std::pair<GameObject*, const SpriteRenderer*>> hiddenKept_;
     std::vector<UiNode> nodes_;
     std::vector<SDL_Vertex> vertices_;
 };

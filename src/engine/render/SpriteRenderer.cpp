@@ -14,6 +14,7 @@ void SpriteRenderer::describe(Fields& f) {
     f.field("flipY", flipY);
     f.field("sortingOrder", sortingOrder);
     f.field("size", size);
+    f.field("keepReady", keepReady);
 }
 
 } // namespace orvo

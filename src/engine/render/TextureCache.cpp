@@ -4,9 +4,12 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
+#include "engine/core/Debug.h"
 #include "engine/render/PixelOps.h"
 #include "engine/resources/Picture.h"
 #include "engine/resources/Resources.h"
@@ -95,6 +98,43 @@ SDL_Surface* fitted(SDL_Surface* src, int w, int h, bool flipX, bool flipY) {
     return out;
 }
 
+// As fitted, for a surface of one's own: kept as it is when it fits already, else let go.
+SDL_Surface* fittedOwn(SDL_Surface* own, int w, int h, bool flipX, bool flipY) {
+    if (!own) return nullptr;
+    if (own->format->format == SDL_PIXELFORMAT_RGBA32 && own->w == w && own->h == h && !flipX && !flipY) return own;
+    SDL_Surface* out = fitted(own, w, h, flipX, flipY);
+    SDL_FreeSurface(own);
+    return out;
+}
+
+TextureCache::Made madeOf(SDL_Surface* rgba) { return {rgba, rgba && allOpaque(rgba), {}}; }
+
+// The picture's pixels at exactly `size` (its own size when 0), mirrored as asked. For an SVG drawn
+// at a size this reads only the picture's file and header, so it may run off the game thread.
+TextureCache::Made makePixels(const Picture& p, std::pair<int, int> size, bool flipX, bool flipY) {
+    if (!p.isSvg() || size.first <= 0) return madeOf(fitted(p.surface(), size.first, size.second, flipX, flipY));
+    // Rasterised to cover the box, so a picture of another shape is only ever shrunk to fit.
+    const double k = std::max(static_cast<double>(size.first) / p.width(), static_cast<double>(size.second) / p.height());
+    const auto [rw, rh] = capped(p.width() * k, p.height() * k);
+    std::string problem;
+    TextureCache::Made made = madeOf(fittedOwn(p.rasterised(rw, rh, problem), size.first, size.second, flipX, flipY));
+    made.problem = std::move(problem);
+    return made;
+}
+
+std::future<TextureCache::Made> makeInBackground(const Picture& p, std::pair<int, int> size, bool flipX, bool flipY) {
+    auto work = [&p, size, flipX, flipY] { return makePixels(p, size, flipX, flipY); };
+#ifdef __EMSCRIPTEN__
+    return std::async(std::launch::deferred, work);  // the browser build has no threads: made when taken in
+#else
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+#endif
+}
+
 } // namespace
 
 int rasterStep(int pixels) {
@@ -109,6 +149,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), softDo
 }
 
 TextureCache::~TextureCache() {
+    for (auto& [key, job] : making_) SDL_FreeSurface(job.get().surface);
     if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
@@ -118,6 +159,7 @@ template <class Map> void TextureCache::evict(Map& map) {
 
 void TextureCache::nextFrame() {
     ++frame_;
+    takeFinished();
     if (frame_ % 30 != 0) return;
     evict(pictures_);
     evict(texts_);
@@ -163,19 +205,73 @@ TextureCache::Slot* TextureCache::nearby(const std::string& name, std::pair<int,
     return best;
 }
 
-TextureCache::SlotPtr TextureCache::makeSlot(SDL_Surface* rgba) const {
+TextureCache::SlotPtr TextureCache::makeSlot(Made made) const {
     SlotPtr slot(new Slot, destroySlot);
+    slot->lastUsed = frame_;
+    SDL_Surface* rgba = made.surface;
     if (!rgba) return slot;
     slot->texture = SDL_CreateTextureFromSurface(renderer_, rgba);
     if (slot->texture) {
         SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
         slot->width = rgba->w;
         slot->height = rgba->h;
-        slot->opaque = allOpaque(rgba);
+        slot->opaque = made.opaque;
     }
     if (software_ && slot->texture) slot->pixels = rgba;
     else SDL_FreeSurface(rgba);
     return slot;
+}
+
+TextureCache::Slot& TextureCache::addPicture(const PictureKey& key, Made made) {
+    if (!made.problem.empty()) Debug::logError("picture '" + std::get<0>(key) + "' " + made.problem);
+    ++picturesMade_;
+    auto [it, added] = pictures_.try_emplace(key, nullptr, destroySlot);
+    if (added) it->second = makeSlot(std::move(made));
+    else SDL_FreeSurface(made.surface);
+    return *it->second;
+}
+
+TextureCache::Slot& TextureCache::makePicture(const Picture& picture, const PictureKey& key) {
+    if (auto job = making_.find(key); job != making_.end()) {
+        Made made = job->second.get();
+        making_.erase(job);
+        return addPicture(key, std::move(made));
+    }
+    const auto& [name, w, h, flipX, flipY] = key;
+    return addPicture(key, makePixels(picture, {w, h}, flipX, flipY));
+}
+
+bool TextureCache::takeFinished() {
+    for (auto job = making_.begin(); job != making_.end(); ++job) {
+        if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) continue;
+        const PictureKey key = job->first;
+        Made made = job->second.get();
+        making_.erase(job);
+        addPicture(key, std::move(made));
+        return true;
+    }
+    return false;
+}
+
+void TextureCache::keepReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX, bool flipY) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    const Picture* p = Resources::picture(name);
+    if (!p || p->width() <= 0 || p->height() <= 0) return;
+    const auto [w, h] = capped(pixelWidth, pixelHeight);
+    if (auto it = pictures_.find(std::forward_as_tuple(name, w, h, flipX, flipY)); it != pictures_.end()) {
+        it->second->lastUsed = frame_;
+        return;
+    }
+    PictureKey key{name, w, h, flipX, flipY};
+    if (making_.count(key)) return;
+    // Only an SVG is rasterised in the background; anything else is decoded once and resampled here.
+    if (p->isSvg()) making_.emplace(std::move(key), makeInBackground(*p, {w, h}, flipX, flipY));
+    else makePicture(*p, key);
+}
+
+bool TextureCache::isReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX, bool flipY) const {
+    const auto [w, h] = capped(pixelWidth, pixelHeight);
+    return pictures_.find(std::forward_as_tuple(name, w, h, flipX, flipY)) != pictures_.end();
 }
 
 TextureCache::Entry TextureCache::use(Slot& slot) {
@@ -197,20 +293,7 @@ TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidt
         }
     }
     auto it = pictures_.find(std::forward_as_tuple(name, size.first, size.second, flipX, flipY));
-    if (it == pictures_.end()) {
-        SDL_Surface* source = nullptr;
-        if (p->isSvg() && size.first > 0) {
-            // Rasterised to cover the box, so a picture of another shape is only ever shrunk to fit.
-            const double k = std::max(static_cast<double>(size.first) / p->width(),
-                                      static_cast<double>(size.second) / p->height());
-            const auto [rw, rh] = capped(p->width() * k, p->height() * k);
-            source = p->surfaceAt(rw, rh);
-        } else {
-            source = p->surface();
-        }
-        SlotPtr slot = makeSlot(fitted(source, size.first, size.second, flipX, flipY));
-        it = pictures_.emplace(PictureKey{name, size.first, size.second, flipX, flipY}, std::move(slot)).first;
-    }
+    if (it == pictures_.end()) return use(makePicture(*p, PictureKey{name, size.first, size.second, flipX, flipY}));
     return use(*it->second);
 }
 
@@ -227,7 +310,7 @@ TextureCache::Entry TextureCache::softDot() {
             auto* r = static_cast<Uint32*>(s->pixels) + y * (s->pitch / 4);
             r[x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255.0)));
         }
-    softDot_ = makeSlot(s);
+    softDot_ = makeSlot(madeOf(s));
     return use(*softDot_);
 }
 
@@ -240,7 +323,7 @@ TextureCache::Entry TextureCache::text(TTF_Font* font, const std::string& s, boo
             rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(surface);
         }
-        it = texts_.emplace(TextKey{s, bold, pixelSize}, makeSlot(rgba)).first;
+        it = texts_.emplace(TextKey{s, bold, pixelSize}, makeSlot(madeOf(rgba))).first;
     }
     return use(*it->second);
 }

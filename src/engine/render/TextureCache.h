@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace orvo {
+
+class Picture;
 
 // Textures made for one renderer: pictures by name and drawn size, and rendered strings.
 // Whatever was not used for a while is let go, so changing texts and sizes do not pile up.
@@ -42,6 +45,13 @@ public:
         bool modulate = false;  // the tint still has to be applied by the copy
     };
 
+    // A picture's pixels as made, on whichever thread: RGBA32, whether all opaque, or what went wrong.
+    struct Made {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        std::string problem;
+    };
+
     explicit TextureCache(SDL_Renderer* renderer);
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -54,6 +64,13 @@ public:
     // Null texture when the picture is missing.
     Entry picture(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false,
                   bool steady = true);
+    // Starts making the picture for such a box in the background, so that drawing it later finds it
+    // ready, and keeps it while it is asked for or drawn in every frame. A finished picture becomes
+    // a texture at the start of a later frame, one a frame.
+    void keepReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false);
+    // True when the picture for such a box is made (not only on its way).
+    bool isReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false) const;
+
     // A round white dot fading to its edge, for particles without a picture.
     Entry softDot();
     // The string in white, to be tinted when drawn.
@@ -69,9 +86,12 @@ public:
     Prepared transformed(const Entry& entry, const Rect& within, const Affine2& pictureFromScreen, const SDL_Rect& box,
                          const std::uint8_t tint[4]);
 
-    // Starts a frame; lets go of what has not been used in the last frames.
+    // Starts a frame: takes in one picture made in the background, and lets go of what has not been
+    // used in the last frames.
     void nextFrame();
     std::size_t size() const { return pictures_.size() + texts_.size(); }
+    // Pictures made so far, drawn or prepared (each size and mirroring counts).
+    std::int64_t picturesMade() const { return picturesMade_; }
     bool software() const { return software_; }
 
 private:
@@ -89,7 +109,12 @@ private:
     bool settledSize(const std::string& name, std::pair<int, int> exact, bool flipX, bool flipY);
     // A texture of the picture made already at about the size, to stand in while it changes size.
     Slot* nearby(const std::string& name, std::pair<int, int> size, bool flipX, bool flipY);
-    SlotPtr makeSlot(SDL_Surface* rgba) const;
+    SlotPtr makeSlot(Made made) const;
+    // The picture's slot, from the background when it is on its way there (waiting for it), else made here.
+    Slot& makePicture(const Picture& picture, const PictureKey& key);
+    Slot& addPicture(const PictureKey& key, Made made);
+    // Takes in a picture made in the background; false when none is finished.
+    bool takeFinished();
     Entry use(Slot& slot);
     template <class Map> void evict(Map& map);
 
@@ -102,6 +127,8 @@ private:
     std::map<PictureKey, SlotPtr, std::less<>> pictures_;
     std::map<std::string, SizeHistory, std::less<>> sizes_;
     std::map<TextKey, SlotPtr, std::less<>> texts_;
+    std::map<PictureKey, std::future<Made>, std::less<>> making_;
+    std::int64_t picturesMade_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 

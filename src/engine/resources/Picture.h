@@ -8,8 +8,9 @@ struct SDL_Surface;
 
 namespace orvo {
 
-// A picture resource. Pixels are loaded on first use, as RGBA32; an SVG picture can also be
-// rasterised at a requested size so it stays sharp when drawn large.
+// A picture resource, RGBA32 when decoded. Its size comes from the file's header, so asking for it
+// decodes nothing; an SVG picture is rasterised at the size it is drawn, so it stays sharp and is
+// rasterised once for that size.
 class Picture {
 public:
     Picture(std::string name, std::filesystem::path file);
@@ -21,25 +22,35 @@ public:
     const std::filesystem::path& file() const { return file_; }
     bool isSvg() const { return svg_; }
 
-    // Natural size in pixels; 0 when the file cannot be read.
+    // Natural size in pixels, from the header; 0 when the file cannot be read (reported once).
     int width() const;
     int height() const;
 
-    // The picture at its natural size; nullptr (and one logged error) when the file cannot be read.
+    // The picture at its natural size, decoded on first use and kept; nullptr (and one logged
+    // error) when the file cannot be read.
     SDL_Surface* surface() const;
     // The picture for drawing at w x h. SVG is rasterised to fit inside w x h, keeping its aspect
     // (the last few sizes are kept); other pictures return their natural surface and are scaled by
     // whoever draws them.
     SDL_Surface* surfaceAt(int w, int h) const;
 
+    // The SVG rasterised to fit inside w x h, keeping its aspect, as a new surface the caller frees;
+    // nullptr with the reason in `problem`. Keeps nothing and logs nothing, so once the header has
+    // been read (width()) it may run on any thread.
+    SDL_Surface* rasterised(int w, int h, std::string& problem) const;
+
 private:
-    void load() const;
-    SDL_Surface* rasterise(int w, int h) const;
+    // Reads and checks the header once.
+    void inspect() const;
+    void decode() const;
 
     std::string name_;
     std::filesystem::path file_;
     bool svg_ = false;
-    mutable bool tried_ = false;
+    mutable bool inspected_ = false;
+    mutable bool readable_ = false;
+    mutable int width_ = 0, height_ = 0;
+    mutable bool decoded_ = false;
     mutable SDL_Surface* natural_ = nullptr;
     mutable std::map<std::pair<int, int>, SDL_Surface*> sized_;
     mutable std::pair<int, int> lastSize_{0, 0};

@@ -1,6 +1,7 @@
 #include "game/battle/ChangeBack.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -14,7 +15,12 @@ void ChangeBack::describe(Fields& f) {
 
 void ChangeBack::awake() { me = this; }
 
-void ChangeBack::start() { startCityBackground(); }
+void ChangeBack::start() {
+    // Each scenery comes back boss after boss: the renderer keeps all three ready, hidden or not.
+    for (GameObject* each : {city, fire, ice})
+        if (auto* sprite = each ? each->getComponent<SpriteRenderer>() : nullptr) sprite->keepReady = true;
+    startCityBackground();
+}
 
 void ChangeBack::onDestroy() {
     if (me == this) me = nullptr;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/core/Scene.h"
@@ -55,6 +56,10 @@ const char* kWhite = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" heigh
 const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="40" viewBox="0 0 80 40">)"
                       R"(<rect width="80" height="40" fill="#2040c0"/><rect width="40" height="40" fill="#e0a010"/></svg>)";
 
+// 1920 x 1080, gold but for a transparent window in the middle.
+const char* kHole = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080" viewBox="0 0 1920 1080">)"
+                    R"(<path fill-rule="evenodd" fill="#e0a010" d="M0 0H1920V1080H0Z M660 340H1260V740H660Z"/></svg>)";
+
 class SoftwareDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +70,7 @@ protected:
         write("quarters", kQuarters);
         write("white", kWhite);
         write("halves", kHalves);
+        write("hole", kHole);
         Resources::setRoot(dir);
         GameObject& cam = ui.scene.createObject("camera");
         cam.addComponent<Camera>().backgroundColor = Color::rgba(kBackground.r, kBackground.g, kBackground.b);
@@ -91,13 +97,15 @@ protected:
         SDL_RenderPresent(sdl);
         return target;
     }
-    GameObject& sprite(const std::string& picture, Vec2 size) {
+    GameObject& sprite(const std::string& picture, Vec2 size, int order = 0) {
         GameObject& o = ui.scene.createObject(picture);
         SpriteRenderer& s = o.addComponent<SpriteRenderer>();
         s.sprite = "probe/" + picture;
         s.size = size;
+        s.sortingOrder = order;
         return o;
     }
+    const TextureCache& textures() const { return drawer->textures(); }
 
     UiScene ui;
     std::filesystem::path oldRoot, dir;
@@ -221,6 +229,78 @@ TEST_F(SoftwareDrawing, TurnedPicturesAndTextsDrawTurned) {
     EXPECT_GT(bottom - top, 2 * (right - left));
     EXPECT_LT(std::abs((left + right) / 2 - 1360), 40);
     EXPECT_LT(std::abs((top + bottom) / 2 - 540), 40);
+}
+
+TEST_F(SoftwareDrawing, TheBackgroundAndWhatIsBelowShowOnlyWhereNoOpaquePictureCoversThem) {
+    const Rgb white{255, 255, 255}, red{255, 0, 0};
+    // Below each picture a white strip (screen x 760..1160), above it a red square at the centre.
+    sprite("white", {400.f, 1080.f}, -1);
+    sprite("white", {100.f, 100.f}, 1).getComponent<SpriteRenderer>()->color = Color::rgba(255, 0, 0);
+    struct Probe {
+        int x, y;
+        Rgb want;
+    };
+    const struct {
+        const char* label;
+        const char* picture;
+        Vec2 size;
+        std::uint8_t alpha;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"opaque over all", "board", {1920.f, 1080.f}, 255, {{10, 10, kBlue}, {800, 540, kBlue}, {960, 540, red}}},
+        {"with a window", "hole", {1920.f, 1080.f}, 255,
+         {{10, 10, kGold}, {800, 540, white}, {700, 540, kBackground}, {960, 540, red}}},
+        {"short of the edge", "board", {1880.f, 1080.f}, 255, {{10, 10, kBackground}, {1910, 540, kBackground}}},
+        {"veiled", "board", {1920.f, 1080.f}, 128, {{10, 10, Rgb{24, 48, 120}}, {800, 540, Rgb{143, 159, 223}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameObject& top = sprite(c.picture, c.size);
+        top.getComponent<SpriteRenderer>()->color = Color::rgba(255, 255, 255, c.alpha);
+        SDL_Surface* s = frame();
+        for (const Probe& p : c.probes) {
+            const Rgb got = pixel(s, p.x, p.y);
+            EXPECT_TRUE(std::abs(got.r - p.want.r) <= 2 && std::abs(got.g - p.want.g) <= 2 && std::abs(got.b - p.want.b) <= 2)
+                << p.x << "," << p.y << " is " << got << ", not " << p.want;
+        }
+        top.setActive(false);
+    }
+}
+
+TEST_F(SoftwareDrawing, AHiddenPictureKeptReadyIsMadeBeforeItShowsAndNotMadeAgainWhenItComesBack) {
+    constexpr int kW = 480, kH = 270;  // a quarter of the reference size, to keep the frames quick
+    GameObject& board = sprite("board", {1920.f, 1080.f});
+    GameObject& kept = sprite("quarters", {1920.f, 1080.f});
+    kept.getComponent<SpriteRenderer>()->keepReady = true;
+    GameObject& plain = sprite("white", {1920.f, 1080.f});
+    for (GameObject* o : {&kept, &plain}) o->setActive(false);
+    frame(kW, kH);
+    for (int i = 0; i < 5000 && !textures().isReady("probe/quarters", kW, kH); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame(kW, kH);
+    }
+    ASSERT_TRUE(textures().isReady("probe/quarters", kW, kH)) << "made in the background while hidden";
+    EXPECT_FALSE(textures().isReady("probe/white", kW, kH));
+
+    auto show = [&](GameObject& which) {
+        for (GameObject* o : {&board, &kept, &plain}) o->setActive(o == &which);
+        const std::int64_t before = textures().picturesMade();
+        SDL_Surface* s = frame(kW, kH);
+        return std::pair{textures().picturesMade() - before, s};
+    };
+    auto [made, s] = show(kept);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(pixel(s, 10, 10), kGold);
+    EXPECT_EQ(pixel(s, kW - 10, 10), kBlue);
+    EXPECT_EQ(pixel(s, kW - 10, kH - 10), kGold);
+
+    EXPECT_EQ(show(plain).first, 1);
+    // Hidden for longer than the cache keeps what is not drawn: the kept one is still there, the
+    // other one is made again.
+    show(board);
+    for (int i = 0; i < 200; ++i) frame(kW, kH);
+    EXPECT_EQ(show(kept).first, 0);
+    EXPECT_EQ(show(plain).first, 1);
 }
 
 } // namespace
