@@ -338,6 +338,8 @@ void EquipmentControler::start() {
     setNowPageToTxt();
     Action::wear_wearEquipmentFromDisc();
     write(totalMagicPoint, std::to_string(shownCount("magicpoint", IO::getNowTotalMagicPoint())));
+    // Shown from the start, not only once a slot is picked: the scene's own text knows no number.
+    write(totalHeroPower, "+" + std::to_string(shownCount("heropower", IO::getTotalHeroPower())));
     show(eqPageObj, false);
 }
 
