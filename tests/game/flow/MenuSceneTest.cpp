@@ -158,6 +158,33 @@ TEST_F(MenuScenes, AChosenToggleIsLeftOnlyByChoosingAnother) {
     EXPECT_TRUE(at<Toggle>(kJobs[1]).interactable);
 }
 
+// The job buttons save the job and go on where the journey leads, without creating the hero;
+// a hero choice opened outside a journey stays.
+TEST_F(MenuScenes, TheJobButtonsSaveTheJobAndGoOnWithoutCreatingTheHero) {
+    struct Case {
+        void (ChioceHero::*press)();
+        HeroJob job;
+        MainSceneBtn journey;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {&ChioceHero::choiceKnight, HeroJob::Knight, MainSceneBtn::learnBtn, "kingdom"},
+        {&ChioceHero::choiceFighter, HeroJob::Fighter, MainSceneBtn::playBtn, "battle"},
+        {&ChioceHero::choiceKnight, HeroJob::Knight, MainSceneBtn::nonepush, "herochoice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        DataController::initAllData();
+        MainSceneController::pushBtnName = c.journey;
+        open(&SceneController::changeToRoleChoiceScene, "herochoice");
+        (at<ChioceHero>("chooser").*c.press)();
+        EXPECT_EQ(DataController::getSaveHeroJob(), c.job);
+        EXPECT_FALSE(DataController::isAlreadyChoiceRole());
+        step(kLoadFrames);
+        EXPECT_EQ(activeName(), c.scene);
+    }
+}
+
 // Each of the three is needed: without it the notice shows and nothing of the hero is stored.
 TEST_F(MenuScenes, AMissingNameLookOrJobShowsTheNoticeAndStoresNothing) {
     struct Case {
