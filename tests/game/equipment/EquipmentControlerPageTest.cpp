@@ -75,8 +75,10 @@ TEST_F(EquipmentPageTest, PagesHoldEighteenItemsInOrderAndWrapAround) {
 
 TEST_F(EquipmentPageTest, ThePageSwitchesWithTheJobsSkillPageAndTheirMusic) {
     savePlayer(HeroJob::Fighter);
+    SettingsStore::current().setInt(IO::kHeroPowerKey, 7);
     loadLearning();
     EXPECT_FALSE(shown("hud/eqPage"));
+    EXPECT_EQ(text("hud/eqPage/worn/heroPower"), "+7");
     EXPECT_EQ(AttrSMusicController::me->nowPage, PageName::skill);
     click("hud/skillBar/equipmentBtn");
     EXPECT_TRUE(shown("hud/eqPage"));
