@@ -205,8 +205,9 @@ void LandingPageController::ad_update() {
     if (isNeedToShowAD != AdProcess::start) return;
     isNeedToShowAD = AdProcess::show;
     // In Google mode no advertisement is shown at all: waiting for a ready one to go away would
-    // hold the player at the gate for ever, so it starts as when none is ready.
-    if (ADSManager::isReadyToShowThisRewarded() && !isGoogleMode) {
+    // hold the player at the gate for ever, so it starts as when none is ready. Without an adapter
+    // in the scene nobody would report the advertisement's end either.
+    if (ADSManager::me && ADSManager::isReadyToShowThisRewarded() && !isGoogleMode) {
         auto alive = lifeToken();
         auto end = [alive, this] {
             if (!alive.expired()) startGame();

@@ -48,6 +48,7 @@ struct GateCase {
     bool googleMode;
     bool adShown;
     ShowResult result;  // how the shown advertisement ends
+    bool adapterInScene = true;
 };
 
 class LandingGateEnds : public LandingGate, public ::testing::WithParamInterface<GateCase> {};
@@ -55,7 +56,17 @@ class LandingGateEnds : public LandingGate, public ::testing::WithParamInterface
 TEST_P(LandingGateEnds, TheDownloadsStartWhenTheGateEndsWhateverTheAdvertisementDid) {
     const GateCase& c = GetParam();
     ads->setReady(AdService::kRewardedPlacement, c.adReady);
-    openLanding();
+    if (c.adapterInScene) {
+        openLanding();
+    } else {
+        std::string text = *SceneManager::sceneText("landing");
+        const std::string adapter = R"({"name": "ads", "components": {"ADSManager": {}}},)";
+        ASSERT_NE(text.find(adapter), std::string::npos);
+        text.erase(text.find(adapter), adapter.size());
+        ReleaseConfig::install(release);
+        SceneManager::loadSceneFromText("landing", text);
+        step();
+    }
     landing().isGoogleMode = c.googleMode;
     pressStartWhenUsable();
     if (c.adShown) {
@@ -87,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"skipped", true, false, true, ShowResult::Skipped},
                       GateCase{"failed", true, false, true, ShowResult::Failed},
                       GateCase{"googleModeWithAnAdvertisementReady", true, true, false, ShowResult::Failed},
-                      GateCase{"googleModeWithoutAdvertisement", false, true, false, ShowResult::Failed}),
+                      GateCase{"googleModeWithoutAdvertisement", false, true, false, ShowResult::Failed},
+                      GateCase{"readyWithoutAnAdapterInTheScene", true, false, false, ShowResult::Failed, false}),
     [](const auto& each) { return std::string(each.param.name); });
 
 } // namespace
