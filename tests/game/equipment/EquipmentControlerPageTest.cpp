@@ -178,7 +178,7 @@ TEST_F(EquipmentPageTest, TheBattleChestPanelShowsTheOddsOfItsBox) {
     load();
     felledByNextBlow();
     step(2);
-    const std::string& odds = text("hud/chest/odds");
+    const std::string& odds = text("hud/chest/odds/text");
     EXPECT_EQ(odds, EquipmentControler::Action::odds_boxText(BossTreasure::box1));
     EXPECT_NE(odds.find("1 of 52 treasures, 1.9% each"), std::string::npos) << odds;
     EXPECT_NE(EquipmentControler::Action::odds_boxText(BossTreasure::box2).find("Ghost 8.7%"), std::string::npos);
