@@ -20,8 +20,10 @@ namespace {
 constexpr std::int32_t kApplicationId = 0x4F52564F;
 constexpr std::int32_t kSchemaVersion = 1;
 
-// Long enough to ride out an instance that is just closing the file, short enough not to look hung.
+// Long enough to ride out the store's own background commit (an fsync), short enough not to look
+// hung. Waited in steps of kBusyStepUs, not SQLite's default of a millisecond and more.
 constexpr int kBusyTimeoutMs = 300;
+constexpr int kBusyStepUs = 50;
 
 // Log pages after which a commit asks the background thread for a checkpoint (1 MiB of 4 KiB
 // pages); the log file is cut back to kLogSizeLimit whenever it starts over.
@@ -246,7 +248,7 @@ void SqliteSettingsStore::openConnection() {
     if (rc != SQLITE_OK) failOpen(rc);
     // SQLite falls back to read-only for a write-protected file; the game could not save there.
     if (sqlite3_db_readonly(raw, "main") == 1) failOpen("it is read-only");
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_handler(raw, &SqliteSettingsStore::waitBriefly, nullptr);
 }
 
 // Taken before anything is read, so a second instance is turned away before it can write.
@@ -260,6 +262,12 @@ void SqliteSettingsStore::startCheckpointer() {
     checkpointer_ = WalCheckpointer::start(file_);
     if (checkpointer_) sqlite3_wal_hook(db_.get(), &SqliteSettingsStore::onCommit, this);
     else sqlite3_wal_autocheckpoint(db_.get(), kCheckpointFrames);
+}
+
+int SqliteSettingsStore::waitBriefly(void*, int tries) {
+    if (tries * kBusyStepUs >= kBusyTimeoutMs * 1000) return 0;
+    ::usleep(kBusyStepUs);
+    return 1;
 }
 
 int SqliteSettingsStore::onCommit(void* self, sqlite3*, const char*, int logFrames) {

@@ -74,6 +74,7 @@ private:
     void holdInstanceLock();
     void startCheckpointer();
     static int onCommit(void* self, sqlite3* db, const char* schema, int logFrames);
+    static int waitBriefly(void* unused, int tries);
     void checkContents();
     void useWriteAheadLog();
     void prepareStatements();

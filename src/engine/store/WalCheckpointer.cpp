@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 namespace orvo {
 
@@ -60,11 +61,33 @@ void WalCheckpointer::run() {
         pending_ = false;
         const std::uint64_t serving = requests_;
         lock.unlock();
-        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        pass();
         lock.lock();
         served_ = serving;
         passed_.notify_all();
     }
+}
+
+void WalCheckpointer::pass() {
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc == SQLITE_OK && logFrames > 0 && copied == logFrames) startLogOver();
+}
+
+// The first commit into a log that starts over fsyncs the log's new header; made here, that fsync is
+// not paid by the game's next save. The commit rewrites the file's user version with its own value,
+// so nothing a reader sees changes. A save that holds the write lock just then makes it wait for the
+// next pass.
+void WalCheckpointer::startLogOver() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3_stmt* read = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr);
+    const bool known = rc == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW;
+    const std::string rewrite = "PRAGMA user_version = " + std::to_string(known ? sqlite3_column_int(read, 0) : 0);
+    sqlite3_finalize(read);
+    rc = known ? sqlite3_exec(db_, rewrite.c_str(), nullptr, nullptr, nullptr) : SQLITE_ERROR;
+    if (rc != SQLITE_OK || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace orvo

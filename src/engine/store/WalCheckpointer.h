@@ -30,6 +30,8 @@ public:
 private:
     explicit WalCheckpointer(sqlite3* db);
     void run();
+    void pass();
+    void startLogOver();
 
     sqlite3* db_;
     std::mutex mutex_;
