@@ -2,8 +2,9 @@
 // source, which plays it. Measured without a sound card (a headless run) and with SDL's silent
 // "dummy" card, which mixes like a real one. Per-change figures are the median and the 99th
 // percentile in microseconds; peak_rss_mib is the process's peak memory after the run.
-// Opening the default card is measured too: it is what a window waits for when the card is opened
-// on the game thread.
+// Opening the default card is measured too: on the game thread it is what a window waits for
+// before its first frame; opened in the background, the game thread pays only the start of the
+// opening thread.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -93,8 +94,21 @@ void OpenDefaultCard(benchmark::State& state) {
     }
 }
 
+// What the game thread pays when the card is opened in the background.
+void OpenDefaultCardInBackground(benchmark::State& state) {
+    Debug::setSink([](LogLevel, std::string_view) {});
+    unsetenv("SDL_AUDIODRIVER");
+    for (auto _ : state) {
+        AudioDevice::openDefaultInBackground();
+        state.PauseTiming();
+        AudioDevice::close();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BossChangeHeadless)->Iterations(110)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BossChangeWithCard)->Iterations(110)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenDefaultCard)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDefaultCardInBackground)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@ int& installs() {
 constexpr const char* kSystemName = "audio";
 constexpr const char* kOpeningSystemName = "audio opening";
 
+#ifndef __EMSCRIPTEN__
 // A card being opened away from the frame loop. The opening thread only fills the slot; logging and
 // installing happen on the game thread when the frame loop picks it up.
 class Opening {
@@ -28,12 +29,7 @@ public:
     ~Opening() { wait(); }
 
     void start() {
-        wait();
-        ready_ = false;
-#ifdef __EMSCRIPTEN__
-        // No threads in the browser build: opening there is quick, and waits for the first frame.
-        framesToWait_ = 1;
-#else
+        cancel();
         worker_ = std::thread([this] {
             std::string failure;
             auto opened = SdlAudioBackend::open(failure);
@@ -42,22 +38,18 @@ public:
             failure_ = std::move(failure);
             ready_ = true;
         });
-#endif
     }
 
     // Once a frame: installs the card once it answered. True when done.
     bool poll() {
-#ifdef __EMSCRIPTEN__
-        if (framesToWait_-- > 0) return false;
-        opened_ = SdlAudioBackend::open(failure_);
-        ready_ = true;
-#endif
         {
             std::lock_guard lock(mutex_);
             if (!ready_) return false;
         }
         wait();
-        finish();
+        ready_ = false;
+        if (opened_) AudioDevice::install(std::move(opened_));
+        else Debug::logWarning("no sound: " + failure_);
         return true;
     }
 
@@ -72,21 +64,30 @@ private:
     void wait() {
         if (worker_.joinable()) worker_.join();
     }
-    void finish() {
-        if (opened_) AudioDevice::install(std::move(opened_));
-        else Debug::logWarning("no sound: " + failure_);
-        ready_ = false;
-    }
 
     std::thread worker_;
     std::mutex mutex_;
     bool ready_ = false;
     std::unique_ptr<SdlAudioBackend> opened_;
     std::string failure_;
-#ifdef __EMSCRIPTEN__
-    int framesToWait_ = 0;
-#endif
 };
+#else
+// No threads in the browser build, where opening is quick: the card opens at the second frame, once
+// the first is on screen.
+class Opening {
+public:
+    void start() { framesToWait_ = 1; }
+    bool poll() {
+        if (framesToWait_-- > 0) return false;
+        AudioDevice::openDefault();
+        return true;
+    }
+    void cancel() {}
+
+private:
+    int framesToWait_ = 0;
+};
+#endif
 
 Opening& opening() {
     static Opening o;
