@@ -59,7 +59,7 @@ TEST_P(SceneChange, WithoutItsPackageFailsAtOnceAndSaysWhich) {
 
 TEST_P(SceneChange, LoadsTheFirstSceneOfItsPackageWithTheSpinnerTurning) {
     test::installBuiltPackages();
-    if (!SceneManager::sceneText(GetParam().scene)) GTEST_SKIP() << "the build packs no " << GetParam().scene << " scene yet";
+    ASSERT_TRUE(SceneManager::sceneText(GetParam().scene)) << "the build packs no " << GetParam().scene << " scene";
 
     LoadingCircle& spinner = sceneWithSpinner();
     const auto load = GetParam().change();
