@@ -101,7 +101,7 @@ std::unique_ptr<AudioClip> fileClip(const test::TempFolder& folder, const std::s
     return clip;
 }
 
-TEST_F(SdlAudioBackendTest, OneClipStreamsAtATimeAndASecondPlaysFromMemory) {
+TEST_F(SdlAudioBackendTest, TheNewestMusicStreamsAndTheMusicItDisplacesGoesOnFromMemory) {
     test::TempFolder folder("orvo-stream");
     auto boss = fileClip(folder, "boss", 12);
     auto town = fileClip(folder, "town", 12);
@@ -109,20 +109,24 @@ TEST_F(SdlAudioBackendTest, OneClipStreamsAtATimeAndASecondPlaysFromMemory) {
     EXPECT_EQ(backend->streamingSource(), 1u);
     EXPECT_EQ(backend->soundingChannels(1), 0) << "a stream takes no channel";
     backend->play(2, *town, 1.f, true, true);
-    EXPECT_EQ(backend->streamingSource(), 1u) << "the stream stays with the first";
-    EXPECT_EQ(backend->soundingChannels(2), 1) << "the second is heard from memory";
-    backend->play(3, tone, 1.f, true, true);
-    EXPECT_EQ(backend->soundingChannels(3), 1) << "a clip in memory has no file to stream";
-
-    backend->stop(1, false);
-    EXPECT_EQ(backend->streamingSource(), 0u);
-    backend->play(2, *town, 1.f, true, true);
     EXPECT_EQ(backend->streamingSource(), 2u);
-    EXPECT_EQ(backend->soundingChannels(2), 0) << "streaming replaces its memory copy";
-    backend->play(2, tone, 1.f, false, false);
+    backend->update();  // the end of the frame
+    EXPECT_EQ(backend->soundingChannels(1), 1) << "both are heard, the first from memory";
+
+    // A track change within one frame: the old music stops before the frame ends and never loads.
+    backend->play(3, *boss, 1.f, true, true);
+    backend->stop(2, true);
+    backend->update();
+    EXPECT_EQ(backend->streamingSource(), 3u);
+    EXPECT_EQ(backend->soundingChannels(2), 0);
+
+    backend->play(4, tone, 1.f, true, true);
+    EXPECT_EQ(backend->streamingSource(), 3u) << "a clip in memory has no file to stream";
+    EXPECT_EQ(backend->soundingChannels(4), 1);
+    backend->play(3, tone, 1.f, false, false);
     EXPECT_EQ(backend->streamingSource(), 0u) << "a source's new clip replaces its stream";
-    backend->play(4, *boss, 1.f, true, true);
-    backend->release(4);
+    backend->play(5, *boss, 1.f, true, true);
+    backend->release(5);
     EXPECT_EQ(backend->streamingSource(), 0u);
 }
 
@@ -157,8 +161,16 @@ TEST(SdlAudioDevice, TheCardOpensAwayFromTheFrameAndHearsTheMusicAlreadyPlaying)
         auto* device = dynamic_cast<SdlAudioBackend*>(AudioDevice::backend());
         ASSERT_NE(device, nullptr);
         EXPECT_NE(device->streamingSource(), 0u);
+        // Streamed or not, game time says when the clip ends, and the stream follows it.
+        source.setLoop(false);
+        const float left = 12.f - source.time();
+        Time::beginFrame(left - 0.25f);
+        scene.tick();
         EXPECT_TRUE(source.isPlaying());
-        source.stop();
+        EXPECT_NE(device->streamingSource(), 0u);
+        Time::beginFrame(0.5f);
+        scene.tick();
+        EXPECT_FALSE(source.isPlaying());
         EXPECT_EQ(device->streamingSource(), 0u);
     }
     AudioDevice::close();

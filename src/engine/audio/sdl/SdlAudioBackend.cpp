@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -167,8 +168,11 @@ void SdlAudioBackend::applyVolume(int channel) {
 bool SdlAudioBackend::startStream(SourceId source, const AudioClip& clip, float volume, bool loop) {
     if (clip.file().empty() || clip.frameCount() == 0) return false;
     if (streamOwner_ != 0 && streamOwner_ != source) {
-        Debug::log("sound '" + clip.name() + "' plays from memory: another source holds the music stream");
-        return false;
+        // The newest music takes the stream; the one it displaces goes on from memory at the end of
+        // the frame, unless it is stopped by then (a track change, a scene going).
+        Debug::log("sound '" + streamClip_->name() + "' moves to memory: '" + clip.name() +
+                   "' takes the music stream");
+        displaced_.push_back({streamOwner_, streamClip_, streamVolume_, streamLoops_});
     }
     stopStream();
     stream_ = Mix_LoadMUSType_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), MUS_WAV, 1);
@@ -178,7 +182,9 @@ bool SdlAudioBackend::startStream(SourceId source, const AudioClip& clip, float 
         return false;
     }
     streamOwner_ = source;
+    streamClip_ = &clip;
     streamVolume_ = volume;
+    streamLoops_ = loop;
     applyStreamVolume();
     // SDL_mixer's loop count includes the first pass; -1 loops until halted.
     if (Mix_PlayMusic(stream_, loop ? -1 : 1) != 0) {
@@ -195,6 +201,7 @@ void SdlAudioBackend::stopStream() {
     Mix_FreeMusic(stream_);
     stream_ = nullptr;
     streamOwner_ = 0;
+    streamClip_ = nullptr;
 }
 
 // Music skips the master volume, so the stream carries the same headroom as the chunks.
@@ -203,10 +210,15 @@ void SdlAudioBackend::applyStreamVolume() {
 }
 
 void SdlAudioBackend::play(SourceId source, const AudioClip& clip, float volume, bool loop, bool stream) {
+    forgetDisplaced(source);
     const int ch = sourceChannel(source);
     Mix_HaltChannel(ch);
     if (stream && startStream(source, clip, volume, loop)) return;
     if (streamOwner_ == source) stopStream();
+    playFromMemory(ch, source, clip, volume, loop);
+}
+
+void SdlAudioBackend::playFromMemory(int ch, SourceId source, const AudioClip& clip, float volume, bool loop) {
     Mix_Chunk* chunk = chunkOf(clip);
     if (!chunk) return;
     owner_[static_cast<std::size_t>(ch)] = source;
@@ -228,7 +240,12 @@ void SdlAudioBackend::playOneShot(SourceId source, const AudioClip& clip, float 
     Mix_PlayChannel(ch, chunk, 0);
 }
 
+void SdlAudioBackend::forgetDisplaced(SourceId source) {
+    std::erase_if(displaced_, [source](const StreamPlay& p) { return p.source == source; });
+}
+
 void SdlAudioBackend::stop(SourceId source, bool oneShots) {
+    forgetDisplaced(source);
     if (auto it = sourceChannels_.find(source); it != sourceChannels_.end()) Mix_HaltChannel(it->second);
     if (streamOwner_ == source) stopStream();
     if (!oneShots) return;
@@ -240,6 +257,8 @@ void SdlAudioBackend::stop(SourceId source, bool oneShots) {
 }
 
 void SdlAudioBackend::setVolume(SourceId source, float volume) {
+    for (StreamPlay& p : displaced_)
+        if (p.source == source) p.volume = volume;
     if (streamOwner_ == source) {
         streamVolume_ = volume;
         applyStreamVolume();
@@ -260,6 +279,8 @@ void SdlAudioBackend::release(SourceId source) {
 }
 
 void SdlAudioBackend::update() {
+    for (const StreamPlay& p : std::exchange(displaced_, {}))
+        playFromMemory(sourceChannel(p.source), p.source, *p.clip, p.volume, p.loop);
     const float gain = AudioListener::gain();
     if (gain == appliedGain_) return;
     appliedGain_ = gain;

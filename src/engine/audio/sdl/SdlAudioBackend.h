@@ -16,7 +16,8 @@ namespace orvo {
 // Plays sources through SDL_mixer: every source that plays its own clip gets a channel of its own
 // (a looping clip loops there); one-shots share a pool, and when the pool is full the oldest
 // one-shot makes room. A clip asked to stream plays as SDL_mixer's one music stream, read from its
-// file as it plays; while another source holds the stream, it plays from memory like any clip.
+// file as it plays. The newest music takes the stream: the music it displaces starts over from
+// memory at the end of the frame, unless its source stopped by then.
 class SdlAudioBackend : public AudioBackend {
 public:
     // Opens the default device; nullptr with the reason in `failure` when there is none. Safe to
@@ -43,6 +44,15 @@ private:
     bool startStream(SourceId source, const AudioClip& clip, float volume, bool loop);
     void stopStream();
     void applyStreamVolume();
+    void playFromMemory(int channel, SourceId source, const AudioClip& clip, float volume, bool loop);
+    void forgetDisplaced(SourceId source);
+
+    struct StreamPlay {
+        SourceId source;
+        const AudioClip* clip;
+        float volume;
+        bool loop;
+    };
     int sourceChannel(SourceId source);
     void growSourceChannels();
     void allocate();
@@ -60,7 +70,10 @@ private:
     float appliedGain_ = -1.f;
     _Mix_Music* stream_ = nullptr;
     SourceId streamOwner_ = 0;
+    const AudioClip* streamClip_ = nullptr;
     float streamVolume_ = 1.f;
+    bool streamLoops_ = false;
+    std::vector<StreamPlay> displaced_;  // waiting for the end of the frame
 };
 
 } // namespace orvo
