@@ -262,9 +262,11 @@ void TextureCache::keepReady(const std::string& name, int pixelWidth, int pixelH
         it->second->lastUsed = frame_;
         return;
     }
+    // One picture at a time is made in the background, so the game's own thread keeps its core; the
+    // others are asked for again next frame. Only an SVG is rasterised there; anything else is
+    // decoded once and resampled here.
+    if (!making_.empty()) return;
     PictureKey key{name, w, h, flipX, flipY};
-    if (making_.count(key)) return;
-    // Only an SVG is rasterised in the background; anything else is decoded once and resampled here.
     if (p->isSvg()) making_.emplace(std::move(key), makeInBackground(*p, {w, h}, flipX, flipY));
     else makePicture(*p, key);
 }

@@ -65,8 +65,9 @@ public:
     Entry picture(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false,
                   bool steady = true);
     // Starts making the picture for such a box in the background, so that drawing it later finds it
-    // ready, and keeps it while it is asked for or drawn in every frame. A finished picture becomes
-    // a texture at the start of a later frame, one a frame.
+    // ready, and keeps it while it is asked for or drawn in every frame. Asked for every frame until
+    // it is made: one picture is made at a time, and a finished one becomes a texture at the start
+    // of a later frame.
     void keepReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false);
     // True when the picture for such a box is made (not only on its way).
     bool isReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX = false, bool flipY = false) const;
