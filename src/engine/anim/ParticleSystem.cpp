@@ -88,6 +88,7 @@ void ParticleSystem::stop() { emitting_ = false; }
 void ParticleSystem::clear() {
     live_.clear();
     particles_.clear();
+    publishPending_ = false;
 }
 
 void ParticleSystem::update() {
@@ -96,7 +97,14 @@ void ParticleSystem::update() {
     const float dt = Time::deltaTime();
     simulate(dt);
     if (emitting_) advanceEmission(dt);
-    publish();
+    publishFrom_ = worldSpace ? Vec3{} : origin();
+    publishCount_ = live_.size();
+    publishPending_ = true;
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+    if (publishPending_) publish();
+    return particles_;
 }
 
 void ParticleSystem::advanceEmission(float dt) {
@@ -196,10 +204,12 @@ void ParticleSystem::simulate(float dt) {
 
 Vec3 ParticleSystem::origin() const { return gameObject().worldPosition(); }
 
-void ParticleSystem::publish() {
+void ParticleSystem::publish() const {
+    publishPending_ = false;
     particles_.clear();
-    const Vec3 from = worldSpace ? Vec3{} : origin();
-    for (const Live& p : live_) {
+    const Vec3 from = publishFrom_;
+    for (std::size_t i = 0; i < publishCount_ && i < live_.size(); ++i) {
+        const Live& p = live_[i];
         const float u = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
         Color c = p.color;
         if (colorOverLife) c = lerp(c, Color{c.r * endColor.r, c.g * endColor.g, c.b * endColor.b, c.a * endColor.a}, u);

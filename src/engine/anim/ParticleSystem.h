@@ -76,7 +76,8 @@ public:
     // Adds particles now, as a burst would (up to maxParticles).
     void emit(int count);
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    // As of the last update; put together when first asked for, so a frame nobody draws skips it.
+    const std::vector<Particle>& particles() const;
     int particleCount() const { return static_cast<int>(live_.size()); }
     Vec3 origin() const;
 
@@ -98,7 +99,7 @@ private:
     void advanceEmission(float dt);
     void emitBursts(float upTo);
     void simulate(float dt);
-    void publish();
+    void publish() const;
     Live spawn();
     float emitterAngle() const;
     float draw(Vec2 range);
@@ -110,7 +111,12 @@ private:
     float rateCarry_ = 0.f;
     std::vector<std::pair<float, int>> bursts_;  // by time
     std::vector<Live> live_;
-    std::vector<Particle> particles_;
+    mutable std::vector<Particle> particles_;
+    // What the last update left to publish: the first publishCount_ live particles (emit() only
+    // appends), placed from publishFrom_.
+    Vec3 publishFrom_{};
+    std::size_t publishCount_ = 0;
+    mutable bool publishPending_ = false;
     RandomStream random_;
     bool seeded_ = false;
 };

@@ -30,6 +30,8 @@ const InputActions::Binding* InputActions::find(std::string_view action) const {
 }
 
 bool InputActions::pressed(std::string_view action) const {
+    // Asked every frame by every key button: nothing went down, nothing to look up.
+    if (!Input::anyKeyDown()) return false;
     const Binding* b = find(action);
     return b && (anyOf(b->keys, Input::getKeyDown) || anyOf(b->pads, Input::getPadDown));
 }
