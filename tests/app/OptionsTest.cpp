@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"frames_beyond_long", {"--frames", "99999999999999999999999"}, "--frames expects"},
                       BadArgs{"seed_beyond_32_bits", {"--seed", "4294967296"}, "--seed expects a whole number"},
                       BadArgs{"size_huge", {"--size", "100000x100000"}, "--size expects WxH"},
-                      BadArgs{"unknown", {"--fly"}, "unknown option --fly"}),
+                      BadArgs{"unknown", {"--fly"}, "unknown option --fly"},
+                      BadArgs{"export_and_import", {"--export-save", "a.json", "--import-save", "b.json"},
+                              "cannot be used together"}),
     [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });
 
 } // namespace

@@ -24,6 +24,9 @@ const char* usage() {
            "  --seed N                    seed the random generator (default: device entropy)\n"
            "  --script FILE               headless: scripted input\n"
            "  --screenshot FILE.png       headless: draw the last frame into a picture\n"
+           "  --export-save FILE          write the player's whole state to a JSON file, then end\n"
+           "  --import-save FILE          bring a state written by --export-save back (the current\n"
+           "                              one is kept beside the save file first), then end\n"
            "  --help, --version\n";
 }
 
@@ -128,10 +131,22 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             auto v = value();
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--export-save") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.exportSave = *v;
+        } else if (a == "--import-save") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.importSave = *v;
         } else {
             error = "unknown option " + std::string(a);
             return std::nullopt;
         }
+    }
+    if (!o.exportSave.empty() && !o.importSave.empty()) {
+        error = "--export-save and --import-save cannot be used together";
+        return std::nullopt;
     }
     return o;
 }

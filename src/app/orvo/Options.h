@@ -19,6 +19,8 @@ struct Options {
     std::string releaseFile;
     std::string screenshot;
     std::string script;
+    std::string exportSave;  // write the player's state to this file and end
+    std::string importSave;  // bring the player's state back from this file and end
     bool help = false, version = false;
 };
 

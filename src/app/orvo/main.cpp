@@ -11,6 +11,7 @@
 #include "engine/ads/HouseAdService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/PackageCache.h"
@@ -18,6 +19,7 @@
 #include "engine/net/Release.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/XdgPaths.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FolderSceneSource.h"
@@ -31,6 +33,7 @@
 #include "game/flow/LandingPageController.h"
 #include "game/flow/ReleaseConfig.h"
 #include "game/persistence/DataController.h"
+#include "game/persistence/SaveTransfer.h"
 
 #ifndef ORVO_VERSION
 #define ORVO_VERSION "dev"
@@ -126,6 +129,7 @@ public:
     CacheFolder(const CacheFolder&) = delete;
     CacheFolder& operator=(const CacheFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    bool temporary() const { return temporary_; }
 
 private:
     std::filesystem::path path_;
@@ -154,6 +158,36 @@ void fetchPackagesNow() {
     }
 }
 
+// Headless runs print the log on stdout so a run can be read and compared; a window's run on
+// standard error. Both copy it into the log file when there is one.
+void installLogSink(bool headless, LogFile* file) {
+    Debug::setSink([headless, file](LogLevel level, std::string_view line) {
+        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::FILE* out = headless && level != LogLevel::Error ? stdout : stderr;
+        if (headless && level == LogLevel::Warning) tag = "";
+        std::fprintf(out, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
+        if (file) file->write(level, line);
+    });
+}
+
+// --export-save and --import-save work on the player's save and end the run.
+int transferSave(const app::Options& options, const std::filesystem::path& saveFile) {
+    std::string error;
+    const bool ok = options.exportSave.empty()
+                        ? SaveTransfer::importFromFile(options.importSave, SaveTransfer::backupFileFor(saveFile), error)
+                        : SaveTransfer::exportToFile(options.exportSave, error);
+    if (!ok) {
+        std::fprintf(stderr, "orvo: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.exportSave.empty())
+        std::printf("orvo: save brought back from %s (the one before is in %s)\n", options.importSave.c_str(),
+                    SaveTransfer::backupFileFor(saveFile).c_str());
+    else
+        std::printf("orvo: save written to %s\n", options.exportSave.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,13 +208,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Headless runs print the log on stdout so a run can be read and compared.
-    if (options.headless)
-        Debug::setSink([](LogLevel level, std::string_view line) {
-            std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-            std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
-                         line.data());
-        });
+    // A run that may touch the player's files also keeps its log in the user's state folder; a
+    // plain headless run (tests, replays) leaves it alone.
+    const bool usesPlayerFiles = !(options.headless && options.dataDir.empty()) || !options.exportSave.empty() ||
+                                 !options.importSave.empty();
+    std::unique_ptr<LogFile> logFile;
+    if (usesPlayerFiles) {
+        std::string logError;
+        logFile = LogFile::open(defaultStateDirectory(), logError);
+        if (!logFile) std::fprintf(stderr, "orvo: warning: no log file: %s\n", logError.c_str());
+    }
+    installLogSink(options.headless, logFile.get());
+    if (logFile) Debug::log("log file " + logFile->path().string());
 
     std::uint32_t seed = 0;
     if (options.seed) {
@@ -193,19 +232,21 @@ int main(int argc, char** argv) {
 
     // A headless run keeps its progress in memory unless told where to save, so the same seed and
     // script replay the same run and a test run never touches the player's save.
-    if (options.headless && options.dataDir.empty()) {
+    std::filesystem::path saveFile;
+    if (!usesPlayerFiles) {
         SettingsStore::install(std::make_unique<MemorySettingsStore>());
         Debug::log("save file: none (headless; --data-dir DIR keeps progress)");
     } else try {
         // The save file is opened before anything can read progress; a bad one stops the game here,
         // named, instead of being replaced.
-        const auto file = settingsFilePath(defaultDataDirectory(options.dataDir));
-        SettingsStore::install(std::make_unique<SqliteSettingsStore>(file));
-        Debug::log("save file " + file.string());
+        saveFile = settingsFilePath(defaultDataDirectory(options.dataDir));
+        SettingsStore::install(std::make_unique<SqliteSettingsStore>(saveFile));
+        Debug::log("save file " + saveFile.string());
     } catch (const StoreError& e) {
         std::fprintf(stderr, "orvo: %s\n", e.what());
         return 1;
     }
+    if (!options.exportSave.empty() || !options.importSave.empty()) return transferSave(options, saveFile);
 
     // A development run of one scene lets a new player play it at once, as a Knight with the
     // starting points; the normal way in is the hero choice.
@@ -217,7 +258,9 @@ int main(int argc, char** argv) {
     installRelease(options);
     const CacheFolder cacheFolder(options);
     PackageDownloader::install(std::make_unique<PackageDownloader>(PackageDownloader::Settings{cacheFolder.path()}));
-    Debug::log("package cache " + cacheFolder.path().string());
+    // A temporary folder's name is random: it stays out of the log so runs compare line by line.
+    Debug::log(cacheFolder.temporary() ? std::string("package cache: temporary (headless; --data-dir DIR uses the user's)")
+                                       : "package cache " + cacheFolder.path().string());
     {
         const Release* release = ReleaseConfig::current();
         AdService::install(std::make_unique<HouseAdService>());
