@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"size_huge", {"--size", "100000x100000"}, "--size expects WxH"},
                       BadArgs{"unknown", {"--fly"}, "unknown option --fly"},
                       BadArgs{"export_and_import", {"--export-save", "a.json", "--import-save", "b.json"},
-                              "cannot be used together"}),
+                              "--export-save and --import-save cannot be used together"}),
     [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });
 
 } // namespace
