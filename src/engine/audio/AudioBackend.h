@@ -26,6 +26,8 @@ public:
     virtual void release(SourceId source) = 0;
     // Once a frame, after the scene: follows the master volume.
     virtual void update() {}
+    // A clip that will play from memory: ready it now (at scene load) rather than at its first play.
+    virtual void prepare(const AudioClip&) {}
 };
 
 // The one installed backend (none by default: silent).

@@ -35,6 +35,7 @@ void AudioSource::describe(Fields& f) {
 void AudioSource::awake() {
     volume_ = clamp01(volume_);
     if (!clipName_.empty() && !clip_) clip_ = Resources::audioClip(clipName_);
+    if (AudioBackend* b = AudioDevice::backend(); b && clip_ && !streamsClip()) b->prepare(*clip_);
     if (playOnAwake) play();
 }
 

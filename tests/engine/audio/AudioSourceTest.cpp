@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/resources/ResourceTestSupport.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace orvo;
@@ -159,6 +160,7 @@ public:
     void stop(SourceId, bool oneShots) override { log_.push_back(oneShots ? "stop all" : "stop clip"); }
     void setVolume(SourceId, float volume) override { log_.push_back("volume " + std::to_string(volume).substr(0, 4)); }
     void release(SourceId) override { log_.push_back("release"); }
+    void prepare(const AudioClip& clip) override { log_.push_back("prepare " + clip.name()); }
 
 private:
     std::vector<std::string>& log_;
@@ -256,6 +258,23 @@ TEST_F(AudioSourceTest, ALateCardHearsTheLoopsAlreadyPlaying) {
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("play half"); }), 0);
     EXPECT_FLOAT_EQ(source->time(), 0.75f) << "the game's clock of the loop is unchanged";
     AudioDevice::close();
+}
+
+// With a card, clips that play from memory are made ready as the scene loads, not at their first
+// play in the fight; music, which streams, is not read at all.
+TEST_F(AudioSourceDevice, ASceneLoadReadiesItsEffectsButNotItsMusic) {
+    test::ResourceFolder folder;
+    const std::filesystem::path saved = Resources::root();
+    Resources::setRoot(folder.path());
+    folder.write("sfx/hit.wav", test::wavBytes(1, 1000, 16, 1000));
+    folder.write("music/long.wav", test::wavBytes(1, 1000, 16, 12000));
+    auto built = SceneLoader::build("loaded", R"({"objects": [
+        {"name": "hit", "components": {"AudioSource": {"clip": "sfx/hit"}}},
+        {"name": "music", "components": {"AudioSource": {"clip": "music/long", "loop": true}}}]})");
+    built->finishBuilding();
+    EXPECT_EQ(calls, (std::vector<std::string>{"prepare sfx/hit"}));
+    built.reset();
+    Resources::setRoot(saved);
 }
 
 } // namespace

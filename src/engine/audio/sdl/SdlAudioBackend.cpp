@@ -278,6 +278,8 @@ void SdlAudioBackend::release(SourceId source) {
     }
 }
 
+void SdlAudioBackend::prepare(const AudioClip& clip) { chunkOf(clip); }
+
 void SdlAudioBackend::update() {
     for (const StreamPlay& p : std::exchange(displaced_, {}))
         playFromMemory(sourceChannel(p.source), p.source, *p.clip, p.volume, p.loop);

@@ -31,6 +31,7 @@ public:
     void setVolume(SourceId source, float volume) override;
     void release(SourceId source) override;
     void update() override;
+    void prepare(const AudioClip& clip) override;
 
     // Channels that are sounding now (the device's view, for diagnostics and tests).
     int soundingChannels() const;
