@@ -21,14 +21,26 @@ std::optional<app::Options> parse(std::vector<std::string> args, std::string& er
 TEST(Options, ReadsGoodValues) {
     std::string error;
     auto o = parse({"--headless", "--delta", "0.5", "--frames", "10", "--seed", "4294967295", "--size", "800x600",
-                    "--resources", "/r"},
+                    "--resources", "/"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_FLOAT_EQ(o->delta, 0.5f);
     EXPECT_EQ(o->frames, 10);
     EXPECT_EQ(o->seed, 4294967295u);
     EXPECT_EQ(o->width, 800);
-    EXPECT_EQ(o->resourceDir, "/r");
+    EXPECT_EQ(o->resourceDir, "/");
+}
+
+TEST(Options, TakesValuesAfterAnEqualsSignToo) {
+    std::string error;
+    auto o = parse({"--frames=12", "--seed=7", "--size=640x480", "--scene=battle", "--delta=0.25"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, 12);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->height, 480);
+    EXPECT_EQ(o->scene, "battle");
+    EXPECT_TRUE(o->sceneChosen);
+    EXPECT_FLOAT_EQ(o->delta, 0.25f);
 }
 
 struct BadArgs {
@@ -60,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"seed_beyond_32_bits", {"--seed", "4294967296"}, "--seed expects a whole number"},
                       BadArgs{"size_huge", {"--size", "100000x100000"}, "--size expects WxH"},
                       BadArgs{"unknown", {"--fly"}, "unknown option --fly"},
+                      BadArgs{"frames_just_beyond_int", {"--frames=2147483648"}, "--frames expects a whole number"},
+                      BadArgs{"seed_equals_beyond", {"--seed=4294967296"}, "--seed expects a whole number"},
+                      BadArgs{"switch_with_value", {"--headless=yes"}, "--headless takes no value"},
+                      BadArgs{"value_is_next_option", {"--scene", "--headless"}, "--scene needs a value"},
+                      BadArgs{"empty_after_equals", {"--scene="}, "--scene needs a value"},
+                      BadArgs{"windowed_and_fullscreen", {"--windowed", "--fullscreen"},
+                              "--windowed and --fullscreen cannot be used together"},
+                      BadArgs{"missing_release", {"--release", "/nonexistent/release.json"},
+                              "--release: no such file /nonexistent/release.json"},
+                      BadArgs{"missing_script", {"--script=/nonexistent.txt"}, "--script: no such file"},
+                      BadArgs{"release_is_a_folder", {"--release", "/"}, "--release: no such file /"},
+                      BadArgs{"content_not_a_folder", {"--content", "/nonexistent"}, "--content: no such folder"},
                       BadArgs{"export_and_import", {"--export-save", "a.json", "--import-save", "b.json"},
                               "--export-save and --import-save cannot be used together"}),
     [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });

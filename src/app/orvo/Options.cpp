@@ -4,14 +4,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace orvo::app {
 
 const char* usage() {
-    return "usage: orvo [options]\n"
+    return "usage: orvo [options]   (each option also as --name=value)\n"
            "  --windowed | --fullscreen   window mode (default windowed)\n"
-           "  --size WxH                  window size (default 1280x720)\n"
+           "  --size WxH                  window size, or headless picture size (default 1280x720)\n"
            "  --data-dir DIR              where the save file lives\n"
            "  --content DIR               scene data folder\n"
            "  --resources DIR             pictures, sounds and videos folder (default: the build's)\n"
@@ -22,8 +23,9 @@ const char* usage() {
            "  --frames N                  headless: frames to run (default 600)\n"
            "  --delta S                   headless: seconds per frame (default 1/60)\n"
            "  --seed N                    seed the random generator (default: device entropy)\n"
-           "  --script FILE               headless: scripted input\n"
-           "  --screenshot FILE.png       headless: draw the last frame into a picture\n"
+           "  --script FILE               headless: scripted input, one 'FRAME ACTION [X Y]' a line;\n"
+           "                              X Y are points of the 1920x1080 reference canvas, whatever --size\n"
+           "  --screenshot FILE.png       headless: draw the last frame into a picture of --size\n"
            "  --export-save FILE          write the player's whole state to a JSON file, then end\n"
            "  --import-save FILE          bring a state written by --export-save back (the current\n"
            "                              one is kept beside the save file first), then end\n"
@@ -31,124 +33,167 @@ const char* usage() {
 }
 
 namespace {
+
 // A whole number within [low, high], nothing before or after it.
-bool toInt(std::string_view text, long& out, long low = LONG_MIN, long high = LONG_MAX) {
+bool toInt(std::string_view text, long long& out, long long low, long long high) {
     if (text.empty()) return false;
     char* end = nullptr;
     const std::string s(text);
     errno = 0;
-    out = std::strtol(s.c_str(), &end, 10);
+    out = std::strtoll(s.c_str(), &end, 10);
     return end && *end == '\0' && errno == 0 && out >= low && out <= high;
 }
 
-constexpr long kMaxSide = 16384;
+constexpr long long kMaxSide = 16384;
 constexpr float kMaxDelta = 1.f;
+
+bool parseSize(const std::string& v, Options& o, std::string& error) {
+    const auto x = v.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !toInt(v.substr(0, x), w, 64, kMaxSide) || !toInt(v.substr(x + 1), h, 64, kMaxSide)) {
+        error = "--size expects WxH of 64 to " + std::to_string(kMaxSide) + " pixels a side, e.g. 1280x720";
+        return false;
+    }
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    return true;
+}
+
+bool parseDelta(const std::string& v, Options& o, std::string& error) {
+    char* end = nullptr;
+    const float d = std::strtof(v.c_str(), &end);
+    // A frame always moves time forward, by at most a second: NaN, infinities, zero and negative
+    // steps would stall or break every timer of the game.
+    if (v.empty() || !end || *end != '\0' || !std::isfinite(d) || !(d > 0.f) || d > kMaxDelta) {
+        error = "--delta expects seconds above 0 and at most 1, not '" + v + "'";
+        return false;
+    }
+    o.delta = d;
+    return true;
+}
+
+// Options that take a value, and what they do with it.
+bool takeValue(std::string_view name, const std::string& v, Options& o, std::string& error) {
+    long long n = 0;
+    if (name == "--size") return parseSize(v, o, error);
+    if (name == "--delta") return parseDelta(v, o, error);
+    if (name == "--frames") {
+        if (!toInt(v, n, 0, INT_MAX)) {
+            error = "--frames expects a whole number from 0 to " + std::to_string(INT_MAX);
+            return false;
+        }
+        o.frames = static_cast<int>(n);
+    } else if (name == "--seed") {
+        if (!toInt(v, n, 0, 4294967295LL)) {
+            error = "--seed expects a whole number from 0 to 4294967295";
+            return false;
+        }
+        o.seed = static_cast<unsigned>(n);
+    } else if (name == "--scene") {
+        o.scene = v;
+        o.sceneChosen = true;
+    } else if (name == "--data-dir") o.dataDir = v;
+    else if (name == "--content") o.contentDir = v;
+    else if (name == "--resources") o.resourceDir = v;
+    else if (name == "--release") o.releaseFile = v;
+    else if (name == "--screenshot") o.screenshot = v;
+    else if (name == "--script") o.script = v;
+    else if (name == "--export-save") o.exportSave = v;
+    else if (name == "--import-save") o.importSave = v;
+    if (v.empty()) {
+        error = std::string(name) + " needs a value";
+        return false;
+    }
+    return true;
+}
+
+constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headless", "--windowed", "--fullscreen"};
+constexpr std::string_view kValueOptions[] = {"--size",    "--delta",   "--frames",     "--seed",
+                                              "--scene",   "--data-dir", "--content",   "--resources",
+                                              "--release", "--screenshot", "--script", "--export-save",
+                                              "--import-save"};
+
+bool isSwitch(std::string_view name) {
+    for (auto s : kSwitches)
+        if (s == name) return true;
+    return false;
+}
+bool isValueOption(std::string_view name) {
+    for (auto s : kValueOptions)
+        if (s == name) return true;
+    return false;
+}
+
+void takeSwitch(std::string_view name, Options& o, bool& windowed) {
+    if (name == "--help" || name == "-h") o.help = true;
+    else if (name == "--version") o.version = true;
+    else if (name == "--headless") o.headless = true;
+    else if (name == "--windowed") windowed = true;
+    else if (name == "--fullscreen") o.fullscreen = true;
+}
+
+bool checkPaths(const Options& o, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const struct {
+        const char* option;
+        const std::string& path;
+        bool folder;
+    } paths[] = {{"--release", o.releaseFile, false}, {"--script", o.script, false},
+                 {"--import-save", o.importSave, false}, {"--content", o.contentDir, true},
+                 {"--resources", o.resourceDir, true}};
+    for (const auto& p : paths) {
+        if (p.path.empty()) continue;
+        const bool ok = p.folder ? fs::is_directory(p.path, ec) : fs::is_regular_file(p.path, ec);
+        if (!ok) {
+            error = std::string(p.option) + ": no such " + (p.folder ? "folder " : "file ") + p.path;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    bool windowed = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
+        const std::string_view arg = argv[i];
+        const auto eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const bool inline_ = eq != std::string_view::npos;
+        if (isSwitch(name)) {
+            if (inline_) {
+                error = std::string(name) + " takes no value";
                 return std::nullopt;
             }
-            return std::string(argv[++i]);
-        };
-        long n = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--windowed") o.fullscreen = false;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--size") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            const auto x = v->find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !toInt(v->substr(0, x), w, 64, kMaxSide) ||
-                !toInt(v->substr(x + 1), h, 64, kMaxSide)) {
-                error = "--size expects WxH of 64 to " + std::to_string(kMaxSide) + " pixels a side, e.g. 1280x720";
-                return std::nullopt;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else if (a == "--frames") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (!toInt(*v, n, 0, INT_MAX)) {
-                error = "--frames expects a whole number from 0 to " + std::to_string(INT_MAX);
-                return std::nullopt;
-            }
-            o.frames = static_cast<int>(n);
-        } else if (a == "--delta") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            const float d = std::strtof(v->c_str(), &end);
-            // A frame always moves time forward, by at most a second: NaN, infinities, zero and
-            // negative steps would stall or break every timer of the game.
-            if (v->empty() || !end || *end != '\0' || !std::isfinite(d) || !(d > 0.f) || d > kMaxDelta) {
-                error = "--delta expects seconds above 0 and at most 1, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.delta = d;
-        } else if (a == "--seed") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (!toInt(*v, n, 0, 4294967295L)) {
-                error = "--seed expects a whole number from 0 to 4294967295";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned>(n);
-        } else if (a == "--scene") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.scene = *v;
-            o.sceneChosen = true;
-        } else if (a == "--data-dir") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.dataDir = *v;
-        } else if (a == "--content") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.contentDir = *v;
-        } else if (a == "--resources") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.resourceDir = *v;
-        } else if (a == "--release") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.releaseFile = *v;
-        } else if (a == "--screenshot") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.screenshot = *v;
-        } else if (a == "--script") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.script = *v;
-        } else if (a == "--export-save") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.exportSave = *v;
-        } else if (a == "--import-save") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.importSave = *v;
-        } else {
-            error = "unknown option " + std::string(a);
+            takeSwitch(name, o, windowed);
+            continue;
+        }
+        if (!isValueOption(name)) {
+            error = "unknown option " + std::string(name);
             return std::nullopt;
         }
+        if (!inline_ && (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--")) {
+            error = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = inline_ ? std::string(arg.substr(eq + 1)) : std::string(argv[++i]);
+        if (!takeValue(name, value, o, error)) return std::nullopt;
+    }
+    if (windowed && o.fullscreen) {
+        error = "--windowed and --fullscreen cannot be used together";
+        return std::nullopt;
     }
     if (!o.exportSave.empty() && !o.importSave.empty()) {
         error = "--export-save and --import-save cannot be used together";
         return std::nullopt;
     }
+    if (!checkPaths(o, error)) return std::nullopt;
     return o;
 }
+
+const char* tryHelp() { return "Try 'orvo --help'.\n"; }
 
 } // namespace orvo::app

@@ -27,5 +27,7 @@ struct Options {
 // Parses the command line; on a bad argument returns nothing and sets error.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 const char* usage();
+// The line that follows a refused command line.
+const char* tryHelp();
 
 } // namespace orvo::app

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = app::parseOptions(argc, argv, error);
     if (!parsed) {
-        std::fprintf(stderr, "orvo: %s\n%s", error.c_str(), app::usage());
+        std::fprintf(stderr, "orvo: %s\n%s", error.c_str(), app::tryHelp());
         return 2;
     }
     const app::Options& options = *parsed;
