@@ -50,19 +50,20 @@ bool catchesPointer(const GameObject& o) {
     return false;
 }
 
+// The last drawn element that takes the pointer: searched from the top, so the search ends at it.
 GameObject* raycastCanvases(const Scene& scene, Vec2 reference) {
-    GameObject* hit = nullptr;
+    const std::vector<Canvas*> canvases = UiLayout::canvases(scene);
     std::vector<UiNode> nodes;
-    for (Canvas* canvas : UiLayout::canvases(scene)) {
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         nodes.clear();
-        UiLayout::collect(canvas->gameObject(), nodes);
-        for (const UiNode& n : nodes) {
-            if (!catchesPointer(*n.object)) continue;
+        UiLayout::collect((*canvas)->gameObject(), nodes);
+        for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
+            if (!catchesPointer(*n->object)) continue;
             Affine2 inverse;
-            if (n.toCanvas.invert(inverse) && n.rect.contains(inverse.apply(reference))) hit = n.object;
+            if (n->toCanvas.invert(inverse) && n->rect.contains(inverse.apply(reference))) return n->object;
         }
     }
-    return hit;
+    return nullptr;
 }
 
 GameObject* raycastWorld(const Scene& scene, Vec2 world) {
