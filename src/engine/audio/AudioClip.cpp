@@ -66,7 +66,8 @@ std::string walkChunks(std::uint64_t size, const ReadAt& read, WavChunks& out) {
                std::to_string(size - 8);
     std::uint64_t at = 12;
     for (int chunks = 0; at + 8 <= riffEnd; ++chunks) {
-        if (chunks == kMaxChunks) return "at byte " + std::to_string(at) + ": more than " + std::to_string(kMaxChunks) + " chunks";
+        if (chunks == kMaxChunks)
+            return "at byte " + std::to_string(at) + ": more than " + std::to_string(kMaxChunks) + " chunks";
         const std::string header = read(at, 8);
         if (header.size() < 8) return "at byte " + std::to_string(at) + ": the file ends inside a chunk header";
         const std::string id = header.substr(0, 4);

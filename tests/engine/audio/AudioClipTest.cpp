@@ -15,7 +15,9 @@ using namespace orvo;
 namespace {
 
 std::string le16(std::uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string le32(std::uint32_t v) { return le16(static_cast<std::uint16_t>(v & 0xFFFF)) + le16(static_cast<std::uint16_t>(v >> 16)); }
+std::string le32(std::uint32_t v) {
+    return le16(static_cast<std::uint16_t>(v & 0xFFFF)) + le16(static_cast<std::uint16_t>(v >> 16));
+}
 
 // A WAV of any format tag; the samples are whatever `data` holds.
 std::string wavOf(int tag, int channels, std::uint32_t rate, int bits, const std::string& data) {
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHeader{"rateOfZero", 24, le32(0), "at byte 24: a rate of 0 Hz"},
                       BadHeader{"formatCutShort", 16, le32(8) + std::string(8, '\0') + "JUNK" + le32(0),
                                 "at byte 12: chunk 'fmt ' holds 8 bytes, a format needs 16"},
-                      BadHeader{"dataPastTheEnd", 40, le32(65), "at byte 36: chunk 'data' claims 65 bytes, only 64 follow"},
+                      BadHeader{"dataPastTheEnd", 40, le32(65),
+                                "at byte 36: chunk 'data' claims 65 bytes, only 64 follow"},
                       BadHeader{"notAWav", 8, "AVI ", "at byte 0: not a RIFF/WAVE file"}),
     [](const ::testing::TestParamInfo<BadHeader>& c) { return std::string(c.param.label); });
 

@@ -255,7 +255,8 @@ TEST_F(AudioSourceTest, ALateCardHearsTheLoopsAlreadyPlaying) {
     frame(0.25f);
     frame(0.25f);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "play second 1.00 loop"), 1) << "once, not every frame";
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("play half"); }), 0);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("play half"); }),
+              0);
     EXPECT_FLOAT_EQ(source->time(), 0.75f) << "the game's clock of the loop is unchanged";
     AudioDevice::close();
 }
