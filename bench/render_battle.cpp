@@ -2,7 +2,9 @@
 // --screenshot` and of a window without a GPU: every frame is the game's update and the draw.
 //
 // - SoftwareUpdateAndDraw: frames of a fight in progress; median and 99th percentile of the whole
-//   frame, and of the draw alone in the same frames (microseconds).
+//   frame, and of the draw alone in the same frames (microseconds). frame_copy_us is the floor of a
+//   frame drawn whole on this machine now (one screen-sized opaque copy), and draw_in_frame_copies
+//   the draw against it, a figure that drifts less with the machine's load.
 // - SceneryChangeFirstFrame: the eleven bosses one after the other, as a player fells them, holds
 //   the chest open and presses continue; the frame in which a scenery changes is timed (update and
 //   draw), as is the scene's first frame, where the first scenery shows, and every other frame.
@@ -79,6 +81,23 @@ public:
         SDL_FreeSurface(surface_);
     }
     bool ok() const { return drawer_ != nullptr; }
+    // The floor of any frame drawn whole: one opaque picture the size of the screen copied onto it,
+    // as the scenery is. Median microseconds over `times` copies.
+    double frameCopyMicros(int times) {
+        SDL_Texture* full = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1920, 1080);
+        if (!full) return 0.0;
+        SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+        std::vector<double> micros;
+        for (int i = 0; i < times; ++i) {
+            const auto t0 = Clock::now();
+            SDL_RenderCopy(sdl_, full, nullptr, nullptr);
+            SDL_RenderPresent(sdl_);
+            micros.push_back(microsSince(t0));
+        }
+        SDL_DestroyTexture(full);
+        std::sort(micros.begin(), micros.end());
+        return micros[micros.size() / 2];
+    }
     void draw() {
         drawer_->render(*SceneManager::activeScene());
         SDL_RenderPresent(sdl_);
@@ -124,8 +143,11 @@ void SoftwareUpdateAndDraw(benchmark::State& state) {
     });
     std::sort(draws.begin(), draws.end());
     if (!draws.empty()) {
+        const double copy = screen.frameCopyMicros(200);
         state.counters["draw_median_us"] = draws[draws.size() / 2];
         state.counters["draw_p99_us"] = draws[std::min(draws.size() - 1, draws.size() * 99 / 100)];
+        state.counters["frame_copy_us"] = copy;
+        state.counters["draw_in_frame_copies"] = copy > 0.0 ? draws[draws.size() / 2] / copy : 0.0;
     }
     SceneManager::unloadAll();
 }

@@ -210,7 +210,7 @@ SDL_Surface* Picture::surfaceAt(int w, int h) const {
 
 SDL_Surface* Picture::rasterised(int w, int h, std::string& problem) const {
     if (!svg_ || w <= 0 || h <= 0 || w > static_cast<int>(kMaxPngSide) || h > static_cast<int>(kMaxPngSide)) {
-        problem = "cannot be drawn at " + std::to_string(w) + "x" + std::to_string(h) +
+        problem = "cannot be drawn at " + std::to_string(w) + "x" + std::to_string(h) + " from " + file_.string() +
                   ": only an SVG is rasterised, at 1 to " + std::to_string(kMaxPngSide) + " pixels a side";
         return nullptr;
     }
