@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "usage: orvo-pack --scenes DIR --out DIR [options]\n"
     "  --scenes DIR            scene data folder (<path>.json files)\n"
     "  --out DIR               where the packages (<name>.opk) and release.json go\n"
-    "  --base-url URL          address the packages are served under (default: file:// to --out)\n"
+    "  --base-url URL          address the packages are served under (default: their file\n"
+    "                          names, read from beside release.json)\n"
     "  --google-play-id ID     ad service game id of the Google Play build\n"
     "  --apple-store-id ID     ad service game id of the App Store build\n"
     "  --ads-test              initialise the ad service in test mode\n"
@@ -82,24 +83,6 @@ std::optional<Options> parseArgs(int argc, char** argv) {
 bool fail(const std::string& message) {
     std::cerr << "orvo-pack: " << message << "\n";
     return false;
-}
-
-// file:// address of a folder, with what a URL may not hold written as %XX.
-std::string fileUrlOf(const fs::path& folder) {
-    std::string url = "file://";
-    for (const unsigned char c : fs::absolute(folder).lexically_normal().generic_string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            url.push_back(static_cast<char>(c));
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            url += hex;
-        }
-    }
-    if (url.back() != '/') url.push_back('/');
-    return url;
 }
 
 // Reads one scene file and checks it is JSON the scene loader can take; nothing when it is absent.
@@ -187,8 +170,10 @@ bool run(const Options& o) {
     if (!fs::is_directory(o.scenes, ec)) return fail(o.scenes.string() + ": not a folder");
     fs::create_directories(o.out, ec);
     if (ec) return fail(o.out.string() + ": cannot be created (" + ec.message() + ")");
-    std::string baseUrl = o.baseUrl.empty() ? fileUrlOf(o.out) : o.baseUrl;
-    if (baseUrl.back() != '/') baseUrl.push_back('/');
+    // Without an address the release names its packages by file name: they are read from beside
+    // the release, wherever the two are moved together.
+    std::string baseUrl = o.baseUrl;
+    if (!baseUrl.empty() && baseUrl.back() != '/') baseUrl.push_back('/');
 
     Release release;
     release.ads = o.ads;
@@ -199,7 +184,7 @@ bool run(const Options& o) {
 
     const std::string json = release.toJson();
     std::string error;
-    if (!Release::parse(json, "release.json", error)) return fail(error);
+    if (!Release::parse(json, "release.json", error, o.out)) return fail(error);
     return writeAtomically(o.out / "release.json", json);
 }
 

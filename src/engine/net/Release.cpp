@@ -29,7 +29,8 @@ bool hasControlOrSpace(std::string_view text) {
 // Walks the document, naming the field of the first fault.
 class Reader {
 public:
-    Reader(const std::string& origin, std::string& error) : origin_(origin), error_(error) {}
+    Reader(const std::string& origin, std::string& error, const std::filesystem::path& folder)
+        : origin_(origin), error_(error), folder_(folder) {}
 
     bool fail(const std::string& field, const std::string& what) {
         error_ = origin_ + ": " + field + ": " + what;
@@ -62,8 +63,10 @@ public:
             return false;
         if (out.name.empty() || !names.insert(out.name).second)
             return fail(field + ".name", "'" + out.name + "' is empty or given twice");
+        if (!folder_.empty() && isPlainFileName(out.url)) out.url = fileUrlOf(folder_ / out.url);
         if (!isPackageUrl(out.url) || hasControlOrSpace(out.url))
-            return fail(field + ".url", "'" + out.url + "' is not an http://, https:// or file:// address");
+            return fail(field + ".url", "'" + out.url + "' is not an http://, https:// or file:// address" +
+                                            (folder_.empty() ? "" : " nor a file name beside the release"));
         for (char& c : out.versionHash) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (!isVersionHash(out.versionHash)) return fail(field + ".hash", "must be 32 hexadecimal digits");
         if (!item.contains("crc")) return fail(field + ".crc", "is missing");
@@ -129,6 +132,7 @@ public:
 private:
     const std::string& origin_;
     std::string& error_;
+    const std::filesystem::path& folder_;
 };
 
 } // namespace
@@ -146,13 +150,35 @@ bool isPackageUrl(std::string_view url) {
     return false;
 }
 
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+    return true;
+}
+
+std::string fileUrlOf(const std::filesystem::path& path) {
+    std::string url = "file://";
+    for (const unsigned char c : std::filesystem::absolute(path).lexically_normal().generic_string()) {
+        const bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            url.push_back(static_cast<char>(c));
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            url += {'%', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    return url;
+}
+
 const PackageEndpoint* Release::package(std::string_view name) const {
     for (const PackageEndpoint& p : packages)
         if (p.name == name) return &p;
     return nullptr;
 }
 
-std::optional<Release> Release::parse(std::string_view text, const std::string& origin, std::string& error) {
+std::optional<Release> Release::parse(std::string_view text, const std::string& origin, std::string& error,
+                                      const std::filesystem::path& folder) {
     if (text.size() > kMaxFileBytes) {
         error = origin + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return std::nullopt;
@@ -163,7 +189,7 @@ std::optional<Release> Release::parse(std::string_view text, const std::string& 
         error = origin + ": not valid JSON " + problem;
         return std::nullopt;
     }
-    Reader reader(origin, error);
+    Reader reader(origin, error, folder);
     if (!doc.is_object()) {
         reader.fail("(top)", "must be an object");
         return std::nullopt;
@@ -184,7 +210,7 @@ std::optional<Release> Release::parse(std::string_view text, const std::string& 
 std::optional<Release> Release::load(const std::filesystem::path& file, std::string& error) {
     std::string text;
     if (!readFileBytes(file, kMaxFileBytes, text, error)) return std::nullopt;
-    return parse(text, file.string(), error);
+    return parse(text, file.string(), error, file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 
 std::string Release::toJson() const {

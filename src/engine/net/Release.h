@@ -11,7 +11,7 @@ namespace orvo {
 // Where one scene package is fetched from, and what the fetched bytes must be.
 struct PackageEndpoint {
     std::string name;
-    std::string url;          // http://, https:// or file://
+    std::string url;          // http://, https:// or file:// (a release file may also name a package file beside it)
     std::string versionHash;  // 32 lower-case hex digits; the cache key
     std::uint32_t crc = 0;    // CRC-32 of the whole package
 };
@@ -41,8 +41,11 @@ struct Release {
 
     const PackageEndpoint* package(std::string_view name) const;
 
-    // On bad input returns nothing and sets `error`, naming `origin` and the field at fault.
-    static std::optional<Release> parse(std::string_view text, const std::string& origin, std::string& error);
+    // On bad input returns nothing and sets `error`, naming `origin` and the field at fault. With a
+    // `folder`, a package url that is a plain file name ("main.opk") means that file in the folder,
+    // so a release and its packages can move together.
+    static std::optional<Release> parse(std::string_view text, const std::string& origin, std::string& error,
+                                        const std::filesystem::path& folder = {});
     static std::optional<Release> load(const std::filesystem::path& file, std::string& error);
     std::string toJson() const;
 };
@@ -50,5 +53,9 @@ struct Release {
 bool isVersionHash(std::string_view text);
 // True for http://, https:// and file:// addresses (scheme in any case) with something after it.
 bool isPackageUrl(std::string_view url);
+// A file name of letters, digits, '-', '_' and '.', not starting with '.': never a path.
+bool isPlainFileName(std::string_view name);
+// The file:// address of a path (made absolute), with what a URL may not hold written as %XX.
+std::string fileUrlOf(const std::filesystem::path& path);
 
 } // namespace orvo

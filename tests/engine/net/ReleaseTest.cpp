@@ -67,6 +67,10 @@ std::vector<BadRelease> badReleases() {
         {"NoUrl", withPackage(R"("name": "main", )" + kHash + R"(, "crc": 1)"), "packages[0].url: is missing"},
         {"FtpUrl", withPackage(R"("name": "main", "url": "ftp://x/main.opk", )" + kHash + R"(, "crc": 1)"),
          "packages[0].url: 'ftp://x/main.opk' is not an http://"},
+        {"UpwardPath", withPackage(R"("name": "main", "url": "../main.opk", )" + kHash + R"(, "crc": 1)"),
+         "packages[0].url: '../main.opk' is not an http://, https:// or file:// address nor a file name"},
+        {"FolderPath", withPackage(R"("name": "main", "url": "sub/main.opk", )" + kHash + R"(, "crc": 1)"),
+         "packages[0].url: 'sub/main.opk' is not"},
         {"UrlWithSpace", withPackage(R"("name": "main", "url": "http://x/a b", )" + kHash + R"(, "crc": 1)"),
          "packages[0].url"},
         {"ShortHash",
@@ -112,6 +116,21 @@ TEST_P(BadReleaseFile, IsRefusedNamingTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadReleaseFile, ::testing::ValuesIn(badReleases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Release, APackageNamedByFileNameIsTheFileBesideTheRelease) {
+    test::TempFolder folder("orvo release");  // a space, written %20 in the address
+    const auto file = folder.write("site/release.json", withPackage(R"("name": "main", "url": "main.opk", )" + kHash +
+                                                                    R"(, "crc": 1)"));
+    std::string error;
+    const auto release = Release::load(file, error);
+    ASSERT_TRUE(release) << error;
+    std::string expected = "file://" + (folder.path() / "site" / "main.opk").string();
+    expected.replace(expected.find(' '), 1, "%20");
+    EXPECT_EQ(release->packages[0].url, expected);
+    // Text that comes from no file has no folder to be beside.
+    EXPECT_FALSE(Release::parse(test::readBytes(file), "text", error));
+    EXPECT_NE(error.find("'main.opk' is not an http://"), std::string::npos) << error;
+}
 
 TEST(Release, AMissingFileIsNamed) {
     std::string error;
