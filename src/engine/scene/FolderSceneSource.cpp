@@ -1,5 +1,6 @@
 #include "engine/scene/FolderSceneSource.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,10 +15,16 @@ SceneSource folderSceneSource(const std::string& folder) {
         std::ifstream in(file, std::ios::binary);
         if (!in) return std::nullopt;
         // One byte past the loader's limit is enough for it to refuse the scene by its size; a
-        // device or an endless file is never read whole.
-        std::string text(SceneLoader::kMaxTextBytes + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        // device or an endless file is never read whole. Read in steps, so a small scene costs
+        // its own size and not the limit.
+        constexpr std::size_t kStep = 64 * 1024;
+        std::string text;
+        while (in && text.size() <= SceneLoader::kMaxTextBytes) {
+            const std::size_t at = text.size();
+            text.resize(std::min(at + kStep, SceneLoader::kMaxTextBytes + 1));
+            in.read(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+            text.resize(at + static_cast<std::size_t>(in.gcount()));
+        }
         return text;
     };
 }
