@@ -272,7 +272,9 @@ int SqliteSettingsStore::waitBriefly(void*, int tries) {
 
 int SqliteSettingsStore::onCommit(void* self, sqlite3*, const char*, int logFrames) {
     auto* store = static_cast<SqliteSettingsStore*>(self);
-    if (logFrames >= kCheckpointFrames && store->checkpointer_) store->checkpointer_->request();
+    if (!store->checkpointer_) return SQLITE_OK;
+    store->checkpointer_->noteCommit();
+    if (logFrames >= kCheckpointFrames) store->checkpointer_->request();
     return SQLITE_OK;
 }
 

@@ -6,6 +6,11 @@
 #include <string>
 
 namespace orvo {
+namespace {
+// Without a caller waiting, the log is started over only after this long without a commit: its
+// fsync holds the write lock, and saves come in bursts a player action apart.
+constexpr std::chrono::milliseconds kQuietBeforeStartingOver{50};
+} // namespace
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
@@ -45,8 +50,10 @@ void WalCheckpointer::waitForPass() {
     std::unique_lock lock(mutex_);
     requested_ = true;
     const std::uint64_t ticket = ++requests_;
+    ++waiters_;
     wake_.notify_one();
     passed_.wait(lock, [&] { return served_ >= ticket || stopping_; });
+    --waiters_;
 }
 
 // A passive pass never takes the writer's lock: a save arriving meanwhile goes on appending to the
@@ -60,18 +67,28 @@ void WalCheckpointer::run() {
         requested_ = false;
         pending_ = false;
         const std::uint64_t serving = requests_;
+        const bool waitedFor = waiters_ > 0;
         lock.unlock();
-        pass();
+        pass(waitedFor);
         lock.lock();
         served_ = serving;
         passed_.notify_all();
     }
 }
 
-void WalCheckpointer::pass() {
+void WalCheckpointer::pass(bool waitedFor) {
     int logFrames = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-    if (rc == SQLITE_OK && logFrames > 0 && copied == logFrames) startLogOver();
+    if (rc == SQLITE_OK && logFrames > 0 && copied == logFrames && (waitedFor || quietFor(kQuietBeforeStartingOver)))
+        startLogOver();
+}
+
+// True when no commit came during the pause; a caller starting to wait or the store closing ends it.
+bool WalCheckpointer::quietFor(std::chrono::milliseconds pause) {
+    const std::uint64_t seen = commits_.load(std::memory_order_relaxed);
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, pause, [&] { return stopping_ || waiters_ > 0; });
+    return !stopping_ && commits_.load(std::memory_order_relaxed) == seen;
 }
 
 // The first commit into a log that starts over fsyncs the log's new header; made here, that fsync is

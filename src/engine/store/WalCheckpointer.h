@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -24,13 +25,16 @@ public:
 
     // Asks for a pass; never waits for one, and wakes the thread only when no pass is pending yet.
     void request();
+    // Every commit on the store's connection, so that the log is started over only in a pause.
+    void noteCommit() { commits_.fetch_add(1, std::memory_order_relaxed); }
     // Asks for a pass and waits until one that began after the call has finished.
     void waitForPass();
 
 private:
     explicit WalCheckpointer(sqlite3* db);
     void run();
-    void pass();
+    void pass(bool waitedFor);
+    bool quietFor(std::chrono::milliseconds pause);
     void startLogOver();
 
     sqlite3* db_;
@@ -40,8 +44,10 @@ private:
     std::atomic<bool> pending_{false};  // a pass is asked for and has not begun
     bool requested_ = false;
     bool stopping_ = false;
+    std::atomic<std::uint64_t> commits_{0};
     std::uint64_t requests_ = 0;
     std::uint64_t served_ = 0;
+    int waiters_ = 0;  // callers inside waitForPass
     std::thread thread_;
 };
 
