@@ -50,18 +50,27 @@ bool catchesPointer(const GameObject& o) {
     return false;
 }
 
+// The last element in drawing order at or below `node` that takes the pointer: the children from
+// the last drawn, each with all below it, then the node itself. Only the way to the hit is laid out.
+GameObject* topmostHit(const UiNode& node, Vec2 reference) {
+    const auto& children = node.object->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (!(*child)->activeSelf()) continue;
+        if (GameObject* hit = topmostHit(UiLayout::child(**child, node), reference)) return hit;
+    }
+    if (!catchesPointer(*node.object)) return nullptr;
+    Affine2 inverse;
+    return node.toCanvas.invert(inverse) && node.rect.contains(inverse.apply(reference)) ? node.object : nullptr;
+}
+
 // The last drawn element that takes the pointer: searched from the top, so the search ends at it.
 GameObject* raycastCanvases(const Scene& scene, Vec2 reference) {
     const std::vector<Canvas*> canvases = UiLayout::canvases(scene);
-    std::vector<UiNode> nodes;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        nodes.clear();
-        UiLayout::collect((*canvas)->gameObject(), nodes);
-        for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
-            if (!catchesPointer(*n->object)) continue;
-            Affine2 inverse;
-            if (n->toCanvas.invert(inverse) && n->rect.contains(inverse.apply(reference))) return n->object;
-        }
+        GameObject& root = (*canvas)->gameObject();
+        UiNode rootNode;
+        if (!root.activeInHierarchy() || !UiLayout::locate(root, rootNode)) continue;
+        if (GameObject* hit = topmostHit(rootNode, reference)) return hit;
     }
     return nullptr;
 }
