@@ -43,6 +43,10 @@ struct TextureCache::Slot {
 namespace {
 
 constexpr std::int64_t kKeepFrames = 120;
+// A large picture takes tens of milliseconds to rasterise, so one shown now and then (a panel, a
+// figure) is kept for about half a minute of frames after its last use.
+constexpr std::int64_t kLargePixels = 400 * 400;
+constexpr std::int64_t kKeepLargeFrames = 1800;
 constexpr int kLargest = 4096;
 constexpr std::size_t kVariants = 3;  // tints or sizes of one texture in use at once
 constexpr std::int64_t kSettleFrames = 20;
@@ -154,7 +158,11 @@ TextureCache::~TextureCache() {
 }
 
 template <class Map> void TextureCache::evict(Map& map) {
-    std::erase_if(map, [&](const auto& item) { return frame_ - item.second->lastUsed > kKeepFrames; });
+    std::erase_if(map, [&](const auto& item) {
+        const Slot& s = *item.second;
+        const bool large = static_cast<std::int64_t>(s.width) * s.height >= kLargePixels;
+        return frame_ - s.lastUsed > (large ? kKeepLargeFrames : kKeepFrames);
+    });
 }
 
 void TextureCache::nextFrame() {

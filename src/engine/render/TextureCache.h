@@ -23,7 +23,8 @@ namespace orvo {
 class Picture;
 
 // Textures made for one renderer: pictures by name and drawn size, and rendered strings.
-// Whatever was not used for a while is let go, so changing texts and sizes do not pile up.
+// Whatever was not used for a while is let go, so changing texts and sizes do not pile up; large
+// pictures, costly to make again, are kept for longer.
 //
 // SDL's software renderer copies a picture quickly only at its own size and untinted; scaling or
 // tinting while copying costs several times more per pixel. For it the cache keeps each texture's

@@ -303,4 +303,20 @@ TEST_F(SoftwareDrawing, AHiddenPictureKeptReadyIsMadeBeforeItShowsAndNotMadeAgai
     EXPECT_EQ(show(plain).first, 1);
 }
 
+TEST_F(SoftwareDrawing, ALargePictureHiddenForAWhileIsNotMadeAgainWhenItComesBack) {
+    constexpr int kW = 480, kH = 270;
+    GameObject& large = sprite("halves", {1800.f, 1800.f});  // 450 x 450 pixels
+    GameObject& small = sprite("white", {1200.f, 1200.f});   // 300 x 300 pixels
+    frame(kW, kH);
+    for (GameObject* o : {&large, &small}) o->setActive(false);
+    for (int i = 0; i < 200; ++i) frame(kW, kH);
+    const std::int64_t before = textures().picturesMade();
+    large.setActive(true);
+    frame(kW, kH);
+    EXPECT_EQ(textures().picturesMade(), before);
+    small.setActive(true);
+    frame(kW, kH);
+    EXPECT_EQ(textures().picturesMade(), before + 1);
+}
+
 } // namespace
