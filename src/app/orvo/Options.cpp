@@ -144,7 +144,8 @@ bool checkPaths(const Options& o, std::string& error) {
                  {"--resources", o.resourceDir, true}};
     for (const auto& p : paths) {
         if (p.path.empty()) continue;
-        const bool ok = p.folder ? fs::is_directory(p.path, ec) : fs::is_regular_file(p.path, ec);
+        // A file may be a pipe (a script given as <(...)); it must only not be a folder.
+        const bool ok = p.folder ? fs::is_directory(p.path, ec) : fs::exists(p.path, ec) && !fs::is_directory(p.path, ec);
         if (!ok) {
             error = std::string(p.option) + ": no such " + (p.folder ? "folder " : "file ") + p.path;
             return false;

@@ -19,6 +19,7 @@
 #include "engine/net/Release.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/Screenshot.h"
+#include "engine/platform/InstallPaths.h"
 #include "engine/platform/XdgPaths.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/resources/Resources.h"
@@ -87,10 +88,26 @@ SceneSource besideTheGameSource(const std::string& folder) {
     };
 }
 
+// The game's data is looked for beside the program first (a build folder: resources/ and packages/
+// next to orvo, the scenes in the source tree above it; an installed game: share/orvo), so either
+// runs wherever it is moved; the build's own folders are the last resort.
+std::string defaultReleaseFile() {
+    return findBesideProgram({"packages", "../share/orvo/packages"}, "release.json",
+                             std::filesystem::path(ORVO_DEFAULT_RELEASE).parent_path()) /
+           "release.json";
+}
+std::string defaultSceneFolder() {
+    return findBesideProgram({"../content/scenes", "../share/orvo/scenes"}, "landing.json",
+                             std::string(ORVO_CONTENT_DIR) + "/scenes");
+}
+std::filesystem::path defaultResourceFolder() {
+    return findBesideProgram({"resources", "../share/orvo/resources"}, "manifest.json", Resources::root());
+}
+
 // A release that cannot be read does not stop the game: the landing then says the download failed,
 // as it does for an unreachable server, and the reason goes to the log.
 void installRelease(const app::Options& options) {
-    const std::string file = options.releaseFile.empty() ? std::string(ORVO_DEFAULT_RELEASE) : options.releaseFile;
+    const std::string file = options.releaseFile.empty() ? defaultReleaseFile() : options.releaseFile;
     std::string error;
     if (file.empty()) error = "no release configuration (--release FILE)";
     else if (auto release = Release::load(file, error)) {
@@ -170,6 +187,14 @@ void installLogSink(bool headless, LogFile* file) {
     });
 }
 
+// A start-up error ends the run: on standard error and in the log, and for a window's run also in
+// a message box, since a game started from a launcher has no terminal.
+int fatal(const app::Options& options, const std::string& text) {
+    Debug::logError(text);
+    if (!options.headless) showFatalError("ORVO cannot start:\n\n" + text);
+    return 1;
+}
+
 // --export-save and --import-save work on the player's save and end the run.
 int transferSave(const app::Options& options, const std::filesystem::path& saveFile) {
     std::string error;
@@ -243,8 +268,7 @@ int main(int argc, char** argv) {
         SettingsStore::install(std::make_unique<SqliteSettingsStore>(saveFile));
         Debug::log("save file " + saveFile.string());
     } catch (const StoreError& e) {
-        std::fprintf(stderr, "orvo: %s\n", e.what());
-        return 1;
+        return fatal(options, e.what());
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return transferSave(options, saveFile);
 
@@ -270,16 +294,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    SceneManager::addSource("content", besideTheGameSource(options.contentDir.empty()
-                                                               ? std::string(ORVO_CONTENT_DIR) + "/scenes"
-                                                               : options.contentDir));
-    if (!options.resourceDir.empty()) Resources::setRoot(options.resourceDir);
+    SceneManager::addSource("content",
+                            besideTheGameSource(options.contentDir.empty() ? defaultSceneFolder() : options.contentDir));
+    Resources::setRoot(options.resourceDir.empty() ? defaultResourceFolder() : std::filesystem::path(options.resourceDir));
     if (!isBesideTheGame(options.scene)) fetchPackagesNow();
     try {
         SceneManager::loadScene(options.scene);
     } catch (const SceneLoadError& e) {
-        std::fprintf(stderr, "orvo: %s\n", e.what());
-        return 1;
+        return fatal(options, e.what());
     }
     const int status = options.headless ? runHeadless(options)
                                         : runWindowed({options.width, options.height, options.fullscreen});

@@ -14,4 +14,19 @@ float FrameClock::next(std::uint64_t now, bool paused) {
     return static_cast<float>(std::min(seconds, static_cast<double>(kMaxDelta)));
 }
 
+FramePacer::FramePacer(std::uint64_t ticksPerSecond, int framesPerSecond)
+    : period_(std::max<std::uint64_t>(1, ticksPerSecond / static_cast<std::uint64_t>(std::max(1, framesPerSecond)))) {}
+
+std::uint64_t FramePacer::waitBefore(std::uint64_t now) {
+    if (!started_ || now >= due_ + period_) {
+        // First frame, or a late one: the schedule starts from now.
+        started_ = true;
+        due_ = now + period_;
+        return 0;
+    }
+    const std::uint64_t wait = now < due_ ? due_ - now : 0;
+    due_ += period_;
+    return wait;
+}
+
 } // namespace orvo

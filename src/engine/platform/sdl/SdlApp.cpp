@@ -32,18 +32,48 @@ void installApplicationBackend() {
 // Window events that are not input. Returns false when the run should end.
 bool handleWindowEvent(const SDL_Event& e, SdlWindow& window) {
     if (e.type == SDL_QUIT) return false;
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const bool altEnter = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                              (e.key.keysym.mod & KMOD_ALT);
+        if (e.key.keysym.sym == SDLK_F11 || altEnter) window.toggleFullscreen();
+    }
     return true;
 }
 
+// SDL falls back to drivers that show nothing when there is no display; a player would wait for
+// a window that never comes.
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    return !(name == "offscreen" || name == "dummy") || (chosen && *chosen);
+}
+
+constexpr const char* kNoDisplay = "no display found; run with --headless or under xvfb-run";
+
+void waitForTurn(FramePacer& pacer) {
+    const std::uint64_t wait = pacer.waitBefore(SDL_GetPerformanceCounter());
+    const std::uint64_t ms = wait * 1000 / SDL_GetPerformanceFrequency();
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
 } // namespace
+
+void showFatalError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ORVO", text.c_str(), nullptr);
+}
 
 int runWindowed(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Debug::logError(std::string("cannot start the display: ") + SDL_GetError());
+        Debug::logError(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
+        return 1;
+    }
+    if (!hasRealDisplay()) {
+        Debug::logError(kNoDisplay);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
     {
@@ -65,7 +95,13 @@ int runWindowed(const WindowOptions& options) {
         SdlRenderer renderer(window.renderer());
         SdlInput input;
         FrameClock clock(SDL_GetPerformanceFrequency());
+        // The loop waits for each frame's turn at the display's rate. A renderer that claims vsync
+        // may not wait (a virtual display, some drivers); with real vsync the wait is nothing.
+        FramePacer pacer(SDL_GetPerformanceFrequency(), window.refreshRate());
         bool running = true;
+        // Set by losing the focus, not read from the window's flags: without a window manager
+        // (a virtual display) a window may never be given the focus at all.
+        bool away = false;
         while (running && !Application::isQuitRequested()) {
             input.setSizes(window.sizeInPoints(), window.sizeInPixels());
             for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -73,17 +109,23 @@ int runWindowed(const WindowOptions& options) {
                 if (e.type == SDL_WINDOWEVENT &&
                     (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                     input.releaseAll();  // a held button must not stay held while the player is away
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::queueFocusLost();
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Input::queueFocusLost();
+                    away = true;
+                }
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) away = false;
                 input.handle(e);
             }
             Input::setScreenSize(window.sizeInPixels());
             const bool paused = window.paused();
-            FrameLoop::step(clock.next(SDL_GetPerformanceCounter(), paused));
+            // Another window has the player: no game time passes, as when minimised.
+            FrameLoop::step(clock.next(SDL_GetPerformanceCounter(), paused || away));
             if (paused) {
                 SDL_Delay(50);  // nothing is shown; do not spin
                 continue;
             }
             if (Scene* scene = SceneManager::activeScene()) renderer.render(*scene);
+            waitForTurn(pacer);
             SDL_RenderPresent(window.renderer());
         }
         AudioDevice::close();

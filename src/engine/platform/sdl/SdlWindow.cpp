@@ -2,7 +2,31 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "engine/resources/Picture.h"
+#include "engine/resources/Resources.h"
+
 namespace orvo {
+namespace {
+
+// The requested size, made to fit the desktop's usable area (a title bar off-screen cannot be
+// grabbed). Without a display to ask, the request stands.
+void fitToDesktop(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const int reserveForTitleBar = 40;
+    width = std::min(width, usable.w);
+    height = std::min(height, std::max(180, usable.h - reserveForTitleBar));
+}
+
+void setIcon(SDL_Window* window) {
+    const Picture* icon = Resources::picture("icon/orvo");
+    if (!icon) return;
+    if (SDL_Surface* surface = icon->surfaceAt(128, 128)) SDL_SetWindowIcon(window, surface);
+}
+
+} // namespace
 
 SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -12,11 +36,14 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    int width = o.width, height = o.height;
+    if (!o.fullscreen) fitToDesktop(width, height);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    setIcon(window_);
     SDL_SetWindowMinimumSize(window_, 320, 180);
     // Scaled pictures are filtered smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -39,6 +66,15 @@ void SdlWindow::toggleFullscreen() {
 
 bool SdlWindow::paused() const {
     return !window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 24 &&
+        mode.refresh_rate <= 500)
+        return mode.refresh_rate;
+    return 60;
 }
 
 Vec2 SdlWindow::sizeInPoints() const {

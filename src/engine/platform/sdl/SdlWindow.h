@@ -14,8 +14,9 @@ struct WindowOptions {
     std::string title = "ORVO";
 };
 
-// The game's window and its renderer: resizable, full screen on request (F11 toggles), drawing
-// with the graphics card when there is one and in software otherwise.
+// The game's window and its renderer: resizable, full screen on request (F11 or Alt+Enter
+// toggles), never larger than the desktop's usable area, with the game's icon; drawing with the
+// graphics card when there is one and in software otherwise.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -27,8 +28,10 @@ public:
     bool open(const WindowOptions& options, std::string& error);
     void toggleFullscreen();
     bool fullscreen() const;
-    // Minimised or hidden: the game clock stands still.
+    // Minimised or hidden: nothing is drawn and the game clock stands still.
     bool paused() const;
+    // The display's refresh rate, 60 when it does not say.
+    int refreshRate() const;
 
     Vec2 sizeInPoints() const;
     Vec2 sizeInPixels() const;
