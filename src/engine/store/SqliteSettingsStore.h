@@ -16,8 +16,8 @@ namespace orvo {
 // While open, the file is locked exclusively, so a second instance of the game on the same
 // file gets a StoreError at once instead of two games overwriting each other's progress.
 // Every write is its own transaction, committed into the write-ahead log when the call returns:
-// it survives the game being killed; a power cut can only roll back its last moments. The log is
-// copied back into the file on a thread of the store's own, never inside a write.
+// it survives the game being killed; a power cut can only roll back its last moments (a second).
+// The log is copied back into the file on a thread of the store's own, never inside a write.
 class SqliteSettingsStore : public SettingsStore {
 public:
     // Opens or creates the file (and its parent folders). Raises StoreError naming the file when

@@ -10,6 +10,9 @@ namespace {
 // Without a caller waiting, the log is started over only after this long without a commit: its
 // fsync holds the write lock, and saves come in bursts a player action apart.
 constexpr std::chrono::milliseconds kQuietBeforeStartingOver{50};
+// A commit is in the kernel at once but on the disk only after a pass's fsync: a pass follows any
+// commit within this long, so a power cut takes at most the last moments of play.
+constexpr std::chrono::milliseconds kLongestUnsynced{1000};
 } // namespace
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file) {
@@ -61,15 +64,19 @@ void WalCheckpointer::waitForPass() {
 // leaves the log as it is, to be copied by a later one or when the file is closed.
 void WalCheckpointer::run() {
     std::unique_lock lock(mutex_);
+    std::uint64_t commitsCopied = commits_.load(std::memory_order_relaxed);
     for (;;) {
-        wake_.wait(lock, [&] { return requested_ || stopping_; });
+        const bool asked = wake_.wait_for(lock, kLongestUnsynced, [&] { return requested_ || stopping_; });
         if (stopping_) return;
+        const std::uint64_t commits = commits_.load(std::memory_order_relaxed);
+        if (!asked && commits == commitsCopied) continue;
         requested_ = false;
         pending_ = false;
         const std::uint64_t serving = requests_;
         const bool waitedFor = waiters_ > 0;
         lock.unlock();
         pass(waitedFor);
+        commitsCopied = commits;
         lock.lock();
         served_ = serving;
         passed_.notify_all();

@@ -205,9 +205,18 @@ TEST(SqliteSettingsStore, TheLogIsCopiedBackIntoTheFileWhileTheStoreIsOpen) {
         return newest;
     };
     SqliteSettingsStore store(file);
+    // A single save, far from the point where a copy is asked for, reaches the file all the same:
+    // that is where a power cut cannot take it back.
+    store.setString("rank", "saved-7");
+    int newest = newestInFile();
+    for (int wait = 0; wait < 500 && newest < 7; ++wait) {
+        ::usleep(10000);
+        newest = newestInFile();
+    }
+    EXPECT_EQ(newest, 7) << "a lone save stayed in the log";
     for (int i = 0; i < 600; ++i) store.setString("playerName", "saved-" + std::to_string(i));
     // Saves well past the point where a copy is asked for reach the file without anyone waiting.
-    int newest = newestInFile();
+    newest = newestInFile();
     for (int wait = 0; wait < 500 && newest < 250; ++wait) {
         ::usleep(10000);
         newest = newestInFile();
