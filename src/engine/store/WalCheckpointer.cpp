@@ -60,8 +60,8 @@ void WalCheckpointer::waitForPass() {
 }
 
 // A passive pass never takes the writer's lock: a save arriving meanwhile goes on appending to the
-// log, and the save after a complete pass starts the log over. A pass that fails (a full disk)
-// leaves the log as it is, to be copied by a later one or when the file is closed.
+// log. After a complete pass this thread starts the log over itself. A pass that fails (a full
+// disk) leaves the log as it is, to be copied by a later one or when the file is closed.
 void WalCheckpointer::run() {
     std::unique_lock lock(mutex_);
     std::uint64_t commitsCopied = commits_.load(std::memory_order_relaxed);
