@@ -6,7 +6,6 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/heroes/HeroAttr.h"
-#include "game/heroes/HeroFigures.h"
 #include "game/persistence/DataController.h"
 #include "game/presentation/NumberText.h"
 
@@ -55,7 +54,8 @@ void ShowHeroAtt::getAttrValueIncludeSkill() {
     content->text = previewText(job, job == HeroJob::Knight ? knightAttr() : fighterAttr());
 }
 
-// The battle's own creation-time skills, so the preview and the next fight agree.
+// The preview is a short sketch with factors of its own (the Knight's first two skills count 7 life
+// and 0.5 defence a point here, 10 and 0.2 in the battle); the kingdom shows the fielded figures.
 RoleAttribute ShowHeroAtt::knightAttr() {
     RoleAttribute attr = HeroAttr::knightBase();
     skill_01_Knight(attr);
@@ -70,15 +70,23 @@ RoleAttribute ShowHeroAtt::fighterAttr() {
 }
 
 void ShowHeroAtt::skill_01_Knight(RoleAttribute& attr) {
-    HeroFigures::skill_01_knight(attr, DataController::getSkill01PointNum());
+    const auto p1 = static_cast<float>(DataController::getSkill01PointNum());
+    attr.maxLifeValue += 7.f * p1;
+    attr.lifeValue = attr.maxLifeValue;
+    attr.atk += 0.5f * p1;
 }
 
 void ShowHeroAtt::skill_o2_Knight(RoleAttribute& attr) {
-    HeroFigures::skill_o2_knight(attr, DataController::getSkill02PointNum());
+    const auto p2 = static_cast<float>(DataController::getSkill02PointNum());
+    attr.def += 0.5f * p2;
+    attr.lifeGenerationRate += 0.1f * p2;
 }
 
 void ShowHeroAtt::skill_01_Fighter(RoleAttribute& attr) {
-    HeroFigures::skill_01_fighter(attr, DataController::getSkill01PointNum());
+    const auto p1 = static_cast<float>(DataController::getSkill01PointNum());
+    attr.maxLifeValue += 5.f * p1;
+    attr.lifeValue = attr.maxLifeValue;
+    attr.atk += 0.8f * p1;
 }
 
 std::string ShowHeroAtt::previewText(HeroJob job, const RoleAttribute& attr) {

@@ -85,12 +85,13 @@ struct PreviewCase {
     const char* lines[4];  // level, attack, defence, life
 };
 
-// The preview's figures are the battle hero's own before look and equipment.
+// The preview is the base record with the first skills at the preview's own factors (the Knight's
+// 7 life and 0.5 defence a point; the battle gives 10 and 0.2), no look and no equipment.
 TEST_F(LearningSceneTest, ThePreviewShowsLevelAndTheRecordWithCreationSkills) {
     const PreviewCase cases[] = {
-        {HeroJob::Knight, 39, 10, 10, {"lv:</color>   11", "atk:</color>  13", "def:</color>  8", "life:</color>  500"}},
+        {HeroJob::Knight, 39, 10, 10, {"lv:</color>   11", "atk:</color>  13", "def:</color>  11", "life:</color>  470"}},
         {HeroJob::Fighter, 0, 10, 0, {"lv:</color>   2", "atk:</color>  20", "def:</color>  3", "life:</color>  300"}},
-        {HeroJob::Knight, 5, 0, 1, {"lv:</color>   1", "atk:</color>  8", "def:</color>  6.2", "lifeRegRate:</color>  6.1"}},
+        {HeroJob::Knight, 5, 0, 1, {"lv:</color>   1", "atk:</color>  8", "def:</color>  6.5", "lifeRegRate:</color>  6.1"}},
     };
     for (const PreviewCase& c : cases) {
         test::resetRunState();
@@ -119,7 +120,7 @@ TEST_F(LearningSceneTest, ThePreviewIsRebuiltAtEveryOpening) {
     click("hud/attrPanel/plate/closeBtn");
     click("hud/knightPage/skill1/add");
     click("hud/skillBar/attrBtn");
-    EXPECT_NE(text("hud/attrPanel/plate/content").find("life:</color>  410"), std::string::npos);
+    EXPECT_NE(text("hud/attrPanel/plate/content").find("life:</color>  407"), std::string::npos);
 }
 
 TEST_F(LearningSceneTest, LeavingStopsTheMusicShowsTheProgressAndReachesTheKingdom) {
