@@ -1,5 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 
+#include <SDL.h>
+
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,10 +35,14 @@ public:
         worker_ = std::thread([this] {
             std::string failure;
             auto opened = SdlAudioBackend::open(failure);
-            std::lock_guard lock(mutex_);
-            opened_ = std::move(opened);
-            failure_ = std::move(failure);
-            ready_ = true;
+            {
+                std::lock_guard lock(mutex_);
+                opened_ = std::move(opened);
+                failure_ = std::move(failure);
+                ready_ = true;
+            }
+            // SDL keeps per-thread state (its error text) that only its own threads free on exit.
+            SDL_TLSCleanup();
         });
     }
 
