@@ -66,7 +66,7 @@ void BossChange(benchmark::State& state, bool withCard) {
         int next = 0;
         bench::measureFrames(state, [&] {
             std::string error;
-            auto clip = AudioClip::loadWav("boss", tracks[static_cast<std::size_t>(next)], error);
+            auto clip = AudioClip::load("boss", tracks[static_cast<std::size_t>(next)], error);
             music.setClip(clip.get());
             music.play();
             playing = std::move(clip);

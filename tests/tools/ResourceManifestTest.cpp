@@ -19,7 +19,7 @@ namespace {
 std::string kindOfFile(const std::string& file) {
     const std::string ext = fs::path(file).extension().string();
     if (ext == ".svg" || ext == ".png") return "picture";
-    if (ext == ".wav") return "sound";
+    if (ext == ".wav" || ext == ".ogg") return "sound";
     if (fs::path(file).filename() == "video.json") return "video";
     return "?";
 }

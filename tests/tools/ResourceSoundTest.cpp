@@ -1,11 +1,13 @@
-// Every sound of the resource folder is 16-bit PCM at 44100 Hz that the mixer can play as is,
-// audible and never clipped; every music track loops for half a minute or more without a click.
+// Every sound of the resource folder is 44100 Hz that the mixer can play as is (short effects as
+// 16-bit PCM, music and long sounds as Ogg Vorbis), audible and never clipped; every music track
+// loops for half a minute or more without a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/AudioClip.h"
 #include "tools/ResourceTestSupport.h"
 
 using namespace orvo::test;
@@ -61,13 +63,51 @@ Wav readWav(const std::string& bytes) {
     return w;
 }
 
+// An Ogg Vorbis sound decoded as the game decodes it, for the same checks as a WAV.
+Wav readSound(const ManifestEntry& e) {
+    const std::filesystem::path file = resourceDir() / e.file;
+    if (file.extension() != ".ogg") return readWav(readWhole(file));
+    Wav w;
+    auto clip = orvo::AudioClip::loadOgg("x", file, w.error);
+    if (!clip || !clip->decode(w.samples, w.error)) return w;
+    w.channels = clip->channels();
+    w.rate = clip->frequency();
+    w.bits = 16;
+    if (w.samples.empty()) w.error = "no samples";
+    return w;
+}
+
+// Long sounds ship compressed; the game takes their length from the Ogg headers, so it must be
+// the rendered length to the frame, as the decoder gives it.
+TEST(ResourceSound, MusicAndLongSoundsAreOggVorbisOfTheirExactRenderedLength) {
+    const auto manifest = loadManifest();
+    int oggs = 0;
+    for (const auto& [name, e] : manifest) {
+        if (e.kind != "sound") continue;
+        const auto frames = static_cast<std::size_t>(std::lround(e.details.at("seconds").get<double>() * 44100));
+        const bool isLong = frames >= 10 * 44100 || name.rfind("music/", 0) == 0;
+        const std::string ext = std::filesystem::path(e.file).extension().string();
+        EXPECT_EQ(ext, isLong ? ".ogg" : ".wav") << name << " (" << frames << " frames)";
+        if (ext != ".ogg") continue;
+        ++oggs;
+        std::string error;
+        auto clip = orvo::AudioClip::load(name, resourceDir() / e.file, error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->frameCount(), frames) << name;
+        std::vector<std::int16_t> samples;
+        ASSERT_TRUE(clip->decode(samples, error)) << error;
+        EXPECT_EQ(samples.size(), frames * static_cast<std::size_t>(clip->channels())) << name;
+    }
+    EXPECT_GT(oggs, 0) << "no Ogg Vorbis sound in the manifest";
+}
+
 TEST(ResourceSound, EverySoundIsPlayablePcmThatIsAudibleAndNeverClips) {
     const auto manifest = loadManifest();
     ASSERT_FALSE(manifest.empty());
     std::vector<std::string> bad;
     for (const auto& [name, e] : manifest) {
         if (e.kind != "sound") continue;
-        const Wav w = readWav(readWhole(resourceDir() / e.file));
+        const Wav w = readSound(e);
         if (!w.error.empty()) {
             bad.push_back(name + ": " + w.error);
             continue;
@@ -107,7 +147,7 @@ TEST(ResourceSound, MusicTracksLoopSeamlesslyForHalfAMinuteToAMinute) {
     for (const auto& [name, e] : manifest) {
         if (name.rfind("music/", 0) != 0) continue;
         ++tracks;
-        const Wav w = readWav(readWhole(resourceDir() / e.file));
+        const Wav w = readSound(e);
         ASSERT_TRUE(w.error.empty()) << name << ": " << w.error;
         const double seconds = static_cast<double>(w.samples.size()) / w.channels / w.rate;
         EXPECT_GE(seconds, 30.0) << name;

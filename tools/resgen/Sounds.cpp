@@ -13,6 +13,7 @@
 #include "Effects.h"
 #include "Files.h"
 #include "Music.h"
+#include "Vorbis.h"
 
 namespace orvo::resgen {
 
@@ -43,8 +44,9 @@ void runAll(const std::vector<std::function<void()>>& jobs) {
 }
 
 void write(const Audio& audio, const std::string& name, const fs::path& outDir, Manifest& manifest) {
-    const std::string file = name + ".wav";
-    writeBytes(outDir / file, encodeWav(audio));
+    const bool isLong = static_cast<double>(audio.frames()) >= kLongSoundSeconds * kSampleRate;
+    const std::string file = name + (isLong ? ".ogg" : ".wav");
+    writeBytes(outDir / file, isLong ? encodeVorbis(audio, name) : encodeWav(audio));
     const Levels levels = measure(audio);
     manifest.add(name, "sound", file,
                  {{"seconds", static_cast<double>(audio.frames()) / kSampleRate},

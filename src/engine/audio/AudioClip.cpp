@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/audio/OggVorbisFile.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/FileBytes.h"
 
@@ -18,9 +19,10 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
     : name_(std::move(name)), samples_(std::move(samples)), samplesRead_(true), channels_(channels < 1 ? 1 : channels),
       frequency_(frequency < 1 ? 1 : frequency), frames_(samples_.size() / static_cast<std::size_t>(channels_)) {}
 
-AudioClip::AudioClip(std::string name, std::filesystem::path file, int channels, int frequency, std::size_t frames)
-    : name_(std::move(name)), file_(std::move(file)), samplesRead_(false), channels_(channels), frequency_(frequency),
-      frames_(frames) {}
+AudioClip::AudioClip(std::string name, std::filesystem::path file, Format format, int channels, int frequency,
+                     std::size_t frames)
+    : name_(std::move(name)), file_(std::move(file)), format_(format), samplesRead_(false), channels_(channels),
+      frequency_(frequency), frames_(frames) {}
 
 float AudioClip::length() const {
     return static_cast<float>(static_cast<double>(frames_) / static_cast<double>(frequency_));
@@ -197,6 +199,33 @@ bool decodeWav(const std::string& bytes, Decoded& out, std::string& error) {
     return true;
 }
 
+// Opens a sound file for its headers; false with `error` naming the file when it cannot be read or is too large.
+bool openSound(const std::filesystem::path& file, std::uint64_t& size, std::ifstream& in, std::string& error) {
+    std::error_code ec;
+    size = std::filesystem::file_size(file, ec);
+    in.open(file, std::ios::binary);
+    if (ec || !in) {
+        error = file.string() + ": cannot be read" + (ec ? " (" + ec.message() + ")" : std::string());
+        return false;
+    }
+    if (size > AudioClip::kMaxWavBytes) {
+        error = file.string() + ": larger than " + std::to_string(AudioClip::kMaxWavBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+ReadAt readerOf(std::ifstream& in) {
+    return [&in](std::uint64_t at, std::size_t n) {
+        std::string out(n, '\0');
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(out.data(), static_cast<std::streamsize>(n));
+        out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        return out;
+    };
+}
+
 bool readWavFile(const std::filesystem::path& file, Decoded& out, std::string& error) {
     std::string bytes;
     if (!readFileBytes(file, AudioClip::kMaxWavBytes, bytes, error)) return false;
@@ -211,41 +240,44 @@ bool readWavFile(const std::filesystem::path& file, Decoded& out, std::string& e
 
 std::unique_ptr<AudioClip> AudioClip::loadWav(std::string name, const std::filesystem::path& file,
                                               std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    if (ec || !in) {
-        error = file.string() + ": cannot be read" + (ec ? " (" + ec.message() + ")" : std::string());
-        return nullptr;
-    }
-    if (size > kMaxWavBytes) {
-        error = file.string() + ": larger than " + std::to_string(kMaxWavBytes) + " bytes";
-        return nullptr;
-    }
+    std::uint64_t size = 0;
+    std::ifstream in;
+    if (!openSound(file, size, in, error)) return nullptr;
     WavChunks chunks;
-    const ReadAt read = [&in](std::uint64_t at, std::size_t n) {
-        std::string out(n, '\0');
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(at));
-        in.read(out.data(), static_cast<std::streamsize>(n));
-        out.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        return out;
-    };
     WavFormat format;
-    std::string problem = walkChunks(size, read, chunks);
+    std::string problem = walkChunks(size, readerOf(in), chunks);
     if (problem.empty()) problem = readFormat(chunks, format);
     if (!problem.empty()) {
         error = file.string() + ": " + problem;
         return nullptr;
     }
     if (lengthFromHeader(format))
-        return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), file, format.channels,
+        return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), file, Format::Wav, format.channels,
                                                         static_cast<int>(format.rate),
                                                         static_cast<std::size_t>(chunks.dataSize) /
                                                             static_cast<std::size_t>(format.blockAlign)));
     Decoded decoded;
     if (!readWavFile(file, decoded, error)) return nullptr;
     return std::make_unique<AudioClip>(std::move(name), std::move(decoded.samples), decoded.channels, decoded.frequency);
+}
+
+std::unique_ptr<AudioClip> AudioClip::loadOgg(std::string name, const std::filesystem::path& file,
+                                              std::string& error) {
+    std::uint64_t size = 0;
+    std::ifstream in;
+    if (!openSound(file, size, in, error)) return nullptr;
+    OggVorbisLayout layout;
+    if (const std::string problem = readOggVorbisLayout(size, readerOf(in), layout); !problem.empty()) {
+        error = file.string() + ": " + problem;
+        return nullptr;
+    }
+    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), file, Format::OggVorbis, layout.channels,
+                                                    layout.frequency, static_cast<std::size_t>(layout.frames)));
+}
+
+std::unique_ptr<AudioClip> AudioClip::load(std::string name, const std::filesystem::path& file, std::string& error) {
+    if (file.extension() == ".ogg") return loadOgg(std::move(name), file, error);
+    return loadWav(std::move(name), file, error);
 }
 
 std::unique_ptr<AudioClip> AudioClip::fromWavBytes(std::string name, const std::string& bytes,
@@ -263,6 +295,8 @@ bool AudioClip::decode(std::vector<std::int16_t>& out, std::string& error) const
         out = samples_;
         return true;
     }
+    if (format_ == Format::OggVorbis)
+        return decodeOggVorbis(file_, {channels_, frequency_, frames_}, out, error);
     Decoded decoded;
     if (!readWavFile(file_, decoded, error)) return false;
     if (decoded.channels != channels_ || decoded.frequency != frequency_ ||

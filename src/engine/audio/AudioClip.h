@@ -8,11 +8,14 @@
 namespace orvo {
 
 // A sound: its layout and length, and its signed 16-bit samples, interleaved by channel. A clip
-// read from a WAV file knows its length from the header alone; the samples stay in the file until
+// read from a WAV or Ogg Vorbis file knows its length from the headers alone; the samples stay in the file until
 // a device asks for them, so a run without sound never decodes and a long track is never held whole.
 class AudioClip {
 public:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
+
+    // How the file holds the samples.
+    enum class Format { Wav, OggVorbis };
 
     // The largest sound file read (minutes of stereo music fit with room to spare).
     static constexpr std::size_t kMaxWavBytes = 64u << 20;
@@ -23,14 +26,21 @@ public:
     // (naming the file and, for a bad header, the byte offset) when the file cannot be played.
     static std::unique_ptr<AudioClip> loadWav(std::string name, const std::filesystem::path& file,
                                               std::string& error);
+    // Reads the first and last page of an Ogg Vorbis file (see OggVorbisFile.h), no audio. Returns
+    // nullptr and sets `error` (naming the file and the byte offset) when it cannot be played.
+    static std::unique_ptr<AudioClip> loadOgg(std::string name, const std::filesystem::path& file,
+                                              std::string& error);
+    // loadOgg for a ".ogg" file, loadWav for any other.
+    static std::unique_ptr<AudioClip> load(std::string name, const std::filesystem::path& file, std::string& error);
     // Decodes the bytes of a WAV file of any PCM layout SDL understands to 16-bit samples, keeping
     // its channels and rate; `origin` names them in the error.
     static std::unique_ptr<AudioClip> fromWavBytes(std::string name, const std::string& bytes, const std::string& origin,
                                                    std::string& error);
 
     const std::string& name() const { return name_; }
-    // The WAV file the samples are read from; empty when they are in memory.
+    // The file the samples are read from; empty when they are in memory.
     const std::filesystem::path& file() const { return file_; }
+    Format format() const { return format_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     std::size_t frameCount() const { return frames_; }
@@ -47,10 +57,12 @@ public:
     mutable std::shared_ptr<void> deviceData;
 
 private:
-    AudioClip(std::string name, std::filesystem::path file, int channels, int frequency, std::size_t frames);
+    AudioClip(std::string name, std::filesystem::path file, Format format, int channels, int frequency,
+              std::size_t frames);
 
     std::string name_;
     std::filesystem::path file_;
+    Format format_ = Format::Wav;
     mutable std::vector<std::int16_t> samples_;
     mutable bool samplesRead_;
     int channels_;

@@ -107,11 +107,13 @@ std::filesystem::path Resources::fileOf(const std::string& name, ResourceKind ki
             if (isFile(p)) return p;
         }
         return {};
-    case ResourceKind::Sound: {
-        std::filesystem::path p = base;
-        p += ".wav";
-        return isFile(p) ? p : std::filesystem::path{};
-    }
+    case ResourceKind::Sound:
+        for (const char* ext : {".ogg", ".wav"}) {
+            std::filesystem::path p = base;
+            p += ext;
+            if (isFile(p)) return p;
+        }
+        return {};
     case ResourceKind::Video:
         return isFile(base / "video.json") ? base : std::filesystem::path{};
     }
@@ -125,7 +127,7 @@ const Picture* Resources::picture(const std::string& name) {
 
 AudioClip* Resources::audioClip(const std::string& name) {
     return fetch(store().clips, ResourceKind::Sound, name, [&](const std::filesystem::path& file, std::string& error) {
-        return AudioClip::loadWav(name, file, error);
+        return AudioClip::load(name, file, error);
     });
 }
 

@@ -14,7 +14,7 @@ enum class ResourceKind { Picture, Sound, Video };
 // Pictures, sound clips and videos by name, from the resource folder.
 //
 // A name is a slash path without extension: "equipment/Sword_8" is `<root>/equipment/Sword_8.svg`
-// (or .png), a sound is `<root>/<name>.wav`, a video is the folder `<root>/<name>/` with its
+// (or .png), a sound is `<root>/<name>.ogg` (or .wav), a video is the folder `<root>/<name>/` with its
 // video.json. What is loaded stays cached. A name that is not there is reported once, by name,
 // in the log and gives nullptr.
 //

@@ -175,7 +175,8 @@ bool SdlAudioBackend::startStream(SourceId source, const AudioClip& clip, float 
         displaced_.push_back({streamOwner_, streamClip_, streamVolume_, streamLoops_});
     }
     stopStream();
-    stream_ = Mix_LoadMUSType_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), MUS_WAV, 1);
+    const Mix_MusicType type = clip.format() == AudioClip::Format::OggVorbis ? MUS_OGG : MUS_WAV;
+    stream_ = Mix_LoadMUSType_RW(SDL_RWFromFile(clip.file().string().c_str(), "rb"), type, 1);
     if (!stream_) {
         Debug::logError("sound '" + clip.name() + "' cannot be streamed from " + clip.file().string() + ": " +
                         Mix_GetError());
