@@ -130,6 +130,24 @@ TEST_F(SdlAudioBackendTest, TheNewestMusicStreamsAndTheMusicItDisplacesGoesOnFro
     EXPECT_EQ(backend->streamingSource(), 0u);
 }
 
+// The built music is Ogg Vorbis: it streams as Ogg, and displaced music decodes into memory.
+TEST_F(SdlAudioBackendTest, OggMusicStreamsAndGoesOnFromMemoryWhenDisplaced) {
+    const std::filesystem::path music = std::filesystem::path(ORVO_RESOURCE_DIR) / "music";
+    std::string error;
+    auto boss = AudioClip::load("boss", music / "boss01.ogg", error);
+    ASSERT_NE(boss, nullptr) << error;
+    auto town = AudioClip::load("town", music / "kingdom.ogg", error);
+    ASSERT_NE(town, nullptr) << error;
+    test::LogCapture log;
+    backend->play(1, *boss, 1.f, true, true);
+    EXPECT_EQ(backend->streamingSource(), 1u);
+    backend->play(2, *town, 1.f, true, true);
+    EXPECT_EQ(backend->streamingSource(), 2u);
+    backend->update();
+    EXPECT_EQ(backend->soundingChannels(1), 1) << "the boss track goes on from memory";
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+}
+
 // Steps frames until `done` or about five seconds passed.
 template <class Done> bool stepUntil(Scene& scene, Done done) {
     for (int i = 0; i < 500 && !done(); ++i) {
