@@ -41,6 +41,19 @@ TEST(DataFolder, UserDataFolderIsTheGamesPreferenceFolderAndExists) {
     EXPECT_EQ(settingsFilePath(dir), home.path() / "orvo" / "orvo" / "settings.sqlite");
 }
 
+TEST(DataFolder, AnEmptyOrRelativeXdgDataHomeIsIgnored) {
+    test::TempFolder home;
+    ScopedEnv homeVar("HOME", home.path().c_str());
+    for (const char* value : {"", "relative/data"}) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME='") + value + "'");
+        ScopedEnv data("XDG_DATA_HOME", value);
+        EXPECT_EQ(defaultDataDirectory(), home.path() / ".local" / "share" / "orvo" / "orvo");
+    }
+    ScopedEnv noHome("HOME", nullptr);
+    ScopedEnv noData("XDG_DATA_HOME", nullptr);
+    EXPECT_THROW(defaultDataDirectory(), StoreError);
+}
+
 TEST(DataFolder, CacheFolderFollowsXdgCacheHomeThenHome) {
     struct Case {
         const char* xdgCache;
