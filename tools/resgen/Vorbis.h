@@ -9,7 +9,7 @@ namespace orvo::resgen {
 
 // Music and long sounds ship as Ogg Vorbis: a tenth of their WAV size.
 constexpr double kLongSoundSeconds = 10.0;
-// VBR quality (-0.1 … 1): about 110 kbit/s for the synthesised stereo tracks; the decoded
+// VBR quality (-0.1 … 1): about 120 kbit/s for the synthesised stereo tracks; the decoded
 // tracks keep their loudness and spectrum.
 constexpr float kVorbisQuality = 0.4f;
 
