@@ -3,6 +3,7 @@
 #include "game/flow/AttrSMusicController.h"
 #include "game/flow/CustomVideo.h"
 #include "game/flow/MusicsController.h"
+#include "game/flow/SoundSettings.h"
 
 namespace orvo::test {
 
@@ -10,6 +11,7 @@ void resetStoryMusicState() {
     CustomVideo::resetStatics();
     AttrSMusicController::resetStatics();
     MusicsController::resetStatics();
+    SoundSettings::resetStatics();
 }
 
 } // namespace orvo::test

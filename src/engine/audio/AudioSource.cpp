@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,7 @@ namespace {
 float clamp01(float v) { return v >= 0.f ? std::min(v, 1.f) : 0.f; }
 } // namespace
 
-AudioSource::AudioSource() : id_(AudioDevice::nextSourceId()) {}
+AudioSource::AudioSource() : id_(AudioDevice::nextSourceId()), listenerChanges_(AudioListener::changes()) {}
 
 AudioSource::~AudioSource() {
     if (AudioBackend* b = AudioDevice::backend()) b->release(id_);
@@ -41,6 +42,10 @@ void AudioSource::awake() {
 
 void AudioSource::update() {
     dropFinishedShots();
+    if (listenerChanges_ != AudioListener::changes()) {
+        listenerChanges_ = AudioListener::changes();
+        if (AudioBackend* b = AudioDevice::backend()) b->setVolume(id_, deviceVolume());
+    }
     if (!deviceClipOn_) return;
     AudioBackend* b = AudioDevice::backend();
     // The device follows game time: a clip that ended (a loop switched off mid-play) goes quiet,
@@ -94,7 +99,10 @@ bool AudioSource::canStart(const char* what) const {
     return false;
 }
 
-float AudioSource::deviceVolume() const { return mute_ ? 0.f : volume_; }
+float AudioSource::deviceVolume() const {
+    if (mute_) return 0.f;
+    return volume_ * AudioListener::volume(streamsClip() ? AudioListener::Kind::Music : AudioListener::Kind::Effects);
+}
 
 void AudioSource::play() {
     if (!canStart("play")) return;

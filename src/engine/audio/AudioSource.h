@@ -98,6 +98,7 @@ private:
     Voice clipVoice_;
     mutable std::vector<Voice> shots_;
     bool deviceClipOn_ = false;
+    unsigned listenerChanges_ = 0;  // AudioListener::changes() last told to the device
     bool deviceLoops_ = false;
     int deviceGeneration_ = 0;  // the device that heard the own clip start
 };

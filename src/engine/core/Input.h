@@ -7,7 +7,7 @@
 namespace orvo {
 
 // Other stands for any key without a name of its own: it still counts as a key press.
-enum class Key { Back, Escape, Enter, Space, F11, Left, Right, Up, Down, Backspace, J, K, L, P, Num1, Num2, Num3, Num4, Other };
+enum class Key { Back, Escape, Enter, Space, F11, Left, Right, Up, Down, Backspace, J, K, L, P, M, Num1, Num2, Num3, Num4, Other };
 
 // Buttons of a gamepad, by position as on the common layout (A below, B right, X left, Y above).
 enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };

@@ -72,6 +72,7 @@ std::string_view InputActions::nameOf(Key key) {
     case Key::K: return "K";
     case Key::L: return "L";
     case Key::P: return "P";
+    case Key::M: return "M";
     case Key::Num1: return "1";
     case Key::Num2: return "2";
     case Key::Num3: return "3";

@@ -4,6 +4,7 @@
 #include "game/flow/MusicController.h"
 #include "game/flow/MusicOtherPage.h"
 #include "game/flow/MusicsController.h"
+#include "game/flow/SoundSettings.h"
 
 namespace orvo {
 
@@ -19,6 +20,13 @@ void registerMusicComponents() {
         .method("startRandom", +[] { MusicsController::startThis(MusicsControllerMode::Random); })
         .method("startSequence", +[] { MusicsController::startThis(MusicsControllerMode::Sequence); })
         .method("stopThis", &MusicsController::stopThis);
+    defineComponent<SoundSettings>("SoundSettings")
+        .method("openPanel", &SoundSettings::openPanel)
+        .method("closePanel", &SoundSettings::closePanel)
+        .method("setMusicVolume", &SoundSettings::setMusicVolume)
+        .method("setEffectsVolume", &SoundSettings::setEffectsVolume)
+        .method("setMute", &SoundSettings::setMute)
+        .method("toggleMute", &SoundSettings::toggleMute);
 }
 
 } // namespace orvo

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -186,6 +187,19 @@ TEST_F(AudioSourceDevice, TheDeviceHearsPlaysOneShotsVolumeAndStops) {
     source->stop();
     EXPECT_EQ(calls, (std::vector<std::string>{"volume 0.50", "play second 0.50 loop", "shot half 0.25", "volume 0.00",
                                                "stop all"}));
+}
+
+TEST_F(AudioSourceDevice, AnEffectFollowsTheEffectsVolumeAtOnceAndTheMusicVolumeNot) {
+    source->setClip(second.get());  // short: an effect, played from memory
+    source->setVolume(0.5f);
+    source->play();
+    AudioListener::setVolume(AudioListener::Kind::Music, 0.2f);
+    frame(0.1f);
+    AudioListener::setVolume(AudioListener::Kind::Effects, 0.5f);
+    frame(0.1f);
+    source->playOneShot(half.get());
+    EXPECT_EQ(calls, (std::vector<std::string>{"volume 0.50", "play second 0.50", "volume 0.50", "volume 0.25",
+                                               "shot half 0.25"}));
 }
 
 TEST_F(AudioSourceDevice, ADeviceLoopEndsWhenGameTimeSaysSo) {

@@ -24,6 +24,7 @@ bool mapKey(SDL_Keycode key, Key& out) {
     case SDLK_k: out = Key::K; return true;
     case SDLK_l: out = Key::L; return true;
     case SDLK_p: out = Key::P; return true;
+    case SDLK_m: out = Key::M; return true;
     case SDLK_1:
     case SDLK_KP_1: out = Key::Num1; return true;
     case SDLK_2:
