@@ -18,7 +18,8 @@ constexpr std::uint32_t kSerial = 0x1234567;
 
 std::string le(std::uint64_t v, int width) {
     std::string out;
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    // Bytes past the eighth are zero (a shift of 64 or more would be undefined).
+    for (int i = 0; i < width; ++i) out.push_back(i < 8 ? static_cast<char>((v >> (8 * i)) & 0xFF) : '\0');
     return out;
 }
 
