@@ -35,6 +35,7 @@
 #include "game/flow/IntroduceController.h"
 #include "game/flow/LandingPageController.h"
 #include "game/flow/ReleaseConfig.h"
+#include "support/ActiveSceneLookup.h"
 #include "support/TestSupport.h"
 
 namespace orvo::testing {
@@ -128,7 +129,7 @@ private:
 inline const std::vector<std::string> kPackageNames = {"main", "play", "attr", "select", "kingdom"};
 inline const std::vector<std::string> kSceneNames = {"main", "battle", "learning", "herochoice", "kingdom"};
 
-class LandingStage : public ::testing::Test {
+class LandingStage : public ::testing::Test, protected test::ActiveSceneLookup {
 protected:
     // A power of two, so that 32 frames are exactly one second of game time.
     static constexpr float kDelta = 1.f / 32.f;
@@ -200,23 +201,6 @@ protected:
         return done();
     }
 
-    static std::string activeName() {
-        Scene* s = SceneManager::activeScene();
-        return s ? s->name() : "";
-    }
-    static GameObject& object(const std::string& path) {
-        Scene* s = SceneManager::activeScene();
-        GameObject* o = s ? s->find(path) : nullptr;
-        if (!o) throw std::runtime_error("scene '" + activeName() + "' has no object " + path);
-        return *o;
-    }
-    template <class T> static T& at(const std::string& path) {
-        T* c = object(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
-    }
-    static const std::string& text(const std::string& path) { return at<Text>(path).text; }
-    static bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     static LandingPageController& landing() { return at<LandingPageController>("landing"); }
 
     // A finger down and up on the middle of the object, on two frames.

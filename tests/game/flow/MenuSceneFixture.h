@@ -15,11 +15,12 @@
 #include "engine/ui/UiLayout.h"
 #include "game/flow/SceneController.h"
 #include "game/persistence/DataController.h"
+#include "support/ActiveSceneLookup.h"
 #include "support/ScenePackages.h"
 
 namespace orvo::testing {
 
-class MenuScenes : public ::testing::Test {
+class MenuScenes : public ::testing::Test, protected test::ActiveSceneLookup {
 protected:
     static constexpr float kDelta = 1.f / 32.f;
     static constexpr int kLoadFrames = 60;
@@ -33,10 +34,6 @@ protected:
         for (int i = 0; i < frames; ++i) FrameLoop::step(kDelta);
     }
 
-    static std::string activeName() {
-        Scene* s = SceneManager::activeScene();
-        return s ? s->name() : "";
-    }
     // Steps until the named scene is the active one; tells whether it came within the budget.
     bool reaches(const std::string& sceneName, int maxFrames = kLoadFrames) {
         for (int i = 0; i < maxFrames && activeName() != sceneName; ++i) step();
@@ -56,18 +53,6 @@ protected:
         DataController::setPlayerName("Mira");
     }
 
-    static GameObject& object(const std::string& path) {
-        Scene* s = SceneManager::activeScene();
-        GameObject* o = s ? s->find(path) : nullptr;
-        if (!o) throw std::runtime_error("scene '" + activeName() + "' has no object " + path);
-        return *o;
-    }
-    template <class T> static T& at(const std::string& path) {
-        T* c = object(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no such component on " + path);
-        return *c;
-    }
-    static bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
 
     // A finger down and up on the middle of the object, on two frames.
     void tap(const std::string& path) {
