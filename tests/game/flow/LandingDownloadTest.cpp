@@ -44,7 +44,7 @@ TEST_F(LandingDownloads, ProgressIsTheAverageOfTheFiveThenTheMainSceneLoadsOneSe
     EXPECT_FALSE(landing().isOKToLoad);
     EXPECT_EQ(text("hud/download/loadingText"), "");
 
-    server.release();
+    server.gate.open();
     ASSERT_TRUE(stepUntil([&] { return landing().isOKToLoad; }));
     EXPECT_EQ(text("hud/download/percent"), "100.000%");
     EXPECT_EQ(bar.fillAmount, 1.f);
@@ -117,7 +117,7 @@ struct Fault {
     const char* name;
     const char* package;
     // Breaks the package's endpoint (or its cached copy) before the landing opens.
-    void (*apply)(PackageEndpoint& endpoint, LandingServer& server, const std::filesystem::path& cache);
+    void (*apply)(PackageEndpoint& endpoint, test::PackageServer& server, const std::filesystem::path& cache);
 };
 
 // A port on 127.0.0.1 that nothing listens on.
@@ -135,22 +135,22 @@ int closedPort() {
 
 using Path = const std::filesystem::path&;
 const Fault kFaults[] = {
-    {"notFound", "main", [](PackageEndpoint& e, LandingServer& s, Path) { e.url = s.url("/gone.opk"); }},
+    {"notFound", "main", [](PackageEndpoint& e, test::PackageServer& s, Path) { e.url = s.url("/gone.opk"); }},
     {"refused", "main",
-     [](PackageEndpoint& e, LandingServer&, Path) {
+     [](PackageEndpoint& e, test::PackageServer&, Path) {
          e.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/main.opk";
      }},
-    {"bodyCut", "main", [](PackageEndpoint& e, LandingServer& s, Path) { e.url = s.url("/cut/main.opk"); }},
-    {"stalled", "main", [](PackageEndpoint& e, LandingServer& s, Path) { e.url = s.url("/stall/main.opk"); }},
-    {"wrongChecksum", "main", [](PackageEndpoint& e, LandingServer&, Path) { e.crc ^= 1u; }},
-    {"missingFile", "main", [](PackageEndpoint& e, LandingServer&, Path) { e.url = "file:///nonexistent/orvo/main.opk"; }},
+    {"bodyCut", "main", [](PackageEndpoint& e, test::PackageServer& s, Path) { e.url = s.url("/cut/main.opk"); }},
+    {"stalled", "main", [](PackageEndpoint& e, test::PackageServer& s, Path) { e.url = s.url("/stall/main.opk"); }},
+    {"wrongChecksum", "main", [](PackageEndpoint& e, test::PackageServer&, Path) { e.crc ^= 1u; }},
+    {"missingFile", "main", [](PackageEndpoint& e, test::PackageServer&, Path) { e.url = "file:///nonexistent/orvo/main.opk"; }},
     {"damagedCachedCopyAndNoServer", "main",
-     [](PackageEndpoint& e, LandingServer& s, Path cache) {
+     [](PackageEndpoint& e, test::PackageServer& s, Path cache) {
          std::string error;
          ASSERT_TRUE(PackageCache(cache).store(e.versionHash, "OPKG broken", error)) << error;
          e.url = s.url("/gone.opk");
      }},
-    {"playPackageNotFound", "play", [](PackageEndpoint& e, LandingServer& s, Path) { e.url = s.url("/gone.opk"); }},
+    {"playPackageNotFound", "play", [](PackageEndpoint& e, test::PackageServer& s, Path) { e.url = s.url("/gone.opk"); }},
 };
 
 class LandingFaults : public LandingDownloads, public ::testing::WithParamInterface<Fault> {};

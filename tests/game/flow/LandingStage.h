@@ -36,95 +36,10 @@
 #include "game/flow/LandingPageController.h"
 #include "game/flow/ReleaseConfig.h"
 #include "support/ActiveSceneLookup.h"
+#include "support/PackageServer.h"
 #include "support/TestSupport.h"
 
 namespace orvo::testing {
-
-// Serves /<name>.opk from `files`; /stall/ sends the headers and then nothing until the server
-// stops, /cut/ half the announced body, /slow/ half the body and the rest once `release()` is called.
-class LandingServer {
-public:
-    LandingServer() {
-        server_.Get(R"(/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
-            if (auto body = bodyFor(req, res)) res.set_content(*body, "application/octet-stream");
-        });
-        server_.Get(R"(/stall/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
-            auto body = bodyFor(req, res);
-            if (!body) return;
-            res.set_content_provider(body->size(), "application/octet-stream",
-                                     [this](std::size_t, std::size_t, httplib::DataSink&) {
-                                         waitForRelease();
-                                         return false;
-                                     });
-        });
-        server_.Get(R"(/cut/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
-            auto body = bodyFor(req, res);
-            if (!body) return;
-            res.set_content_provider(body->size(), "application/octet-stream",
-                                     [body = *body](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                         sink.write(body.data(), body.size() / 2);
-                                         return false;
-                                     });
-        });
-        server_.Get(R"(/slow/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
-            auto body = bodyFor(req, res);
-            if (!body) return;
-            res.set_content_provider(body->size(), "application/octet-stream",
-                                     [this, body = *body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                         if (offset == 0) {
-                                             sink.write(body.data(), body.size() / 2);
-                                             return true;
-                                         }
-                                         waitForRelease();
-                                         sink.write(body.data() + offset, body.size() - offset);
-                                         return true;
-                                     });
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LandingServer() {
-        release();
-        server_.stop();
-        thread_.join();
-    }
-    LandingServer(const LandingServer&) = delete;
-    LandingServer& operator=(const LandingServer&) = delete;
-
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int hits() const { return hits_; }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        releasedSignal_.notify_all();
-    }
-
-    std::map<std::string, std::string> files;  // set before the first request
-
-private:
-    std::optional<std::string> bodyFor(const httplib::Request& req, httplib::Response& res) {
-        ++hits_;
-        const auto it = files.find(req.matches[1].str());
-        if (it != files.end()) return it->second;
-        res.status = 404;
-        return std::nullopt;
-    }
-    void waitForRelease() {
-        std::unique_lock lock(mutex_);
-        releasedSignal_.wait(lock, [&] { return released_; });
-    }
-
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<int> hits_{0};
-    std::mutex mutex_;
-    std::condition_variable releasedSignal_;
-    bool released_ = false;
-};
 
 inline const std::vector<std::string> kPackageNames = {"main", "play", "attr", "select", "kingdom"};
 inline const std::vector<std::string> kSceneNames = {"main", "battle", "learning", "herochoice", "kingdom"};
@@ -136,7 +51,7 @@ protected:
     static constexpr int kFramesPerSecond = 32;
 
     test::TempFolder cacheFolder{"orvo-landing-cache"};
-    LandingServer server;
+    test::PackageServer server;
     Release release;
     ScriptedAdService* ads = nullptr;
     bool releaseReadable = true;  // false: the test has installed a release that failed to read
