@@ -64,7 +64,9 @@ void WalCheckpointer::waitForPass() {
 // disk) leaves the log as it is, to be copied by a later one or when the file is closed.
 void WalCheckpointer::run() {
     std::unique_lock lock(mutex_);
-    std::uint64_t commitsCopied = commits_.load(std::memory_order_relaxed);
+    // Counted from the connection's start, not from when this thread first runs: a save made before
+    // the thread was scheduled must still get its pass.
+    std::uint64_t commitsCopied = 0;
     for (;;) {
         const bool asked = wake_.wait_for(lock, kLongestUnsynced, [&] { return requested_ || stopping_; });
         if (stopping_) return;
