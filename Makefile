@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build setup bench asan clean
+.PHONY: play test build setup bench asan clean soak fuzz web web-serve web-check
 
 setup:
 	@scripts/setup
@@ -25,6 +25,23 @@ bench: build
 
 asan:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# Long runs kept out of `make test`: sanitized whole-battle soak and crash runs, and the fuzzers.
+soak:
+	@scripts/soak
+
+fuzz:
+	@scripts/fuzz
+
+# The browser build (build-web/) and a local server for it.
+web:
+	@scripts/web-build
+
+web-serve: web
+	@scripts/web-serve
+
+web-check: web
+	@scripts/web-check
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan
