@@ -4,11 +4,16 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/EventSystem.h"
 #include "game/battle/BattleInputActions.h"
 
 namespace orvo {
 
-void GamePause::describe(Fields& f) { f.field("pausePanel", pausePanel); }
+void GamePause::describe(Fields& f) {
+    f.field("pausePanel", pausePanel);
+    f.field("soundBtn", soundBtn);
+    f.field("soundPanel", soundPanel);
+}
 
 void GamePause::awake() { me_ = this; }
 
@@ -27,10 +32,19 @@ bool GamePause::isPausedThisFrame() {
     return me_ && (me_->paused_ || me_->resumedAt_ == Time::frameCount());
 }
 
-bool GamePause::anyPointerDown() {
-    for (const PointerEvent& e : Input::pointerEvents())
-        if (e.kind == PointerEvent::Kind::Down) return true;
+bool GamePause::onSoundButton(const PointerEvent& e) const {
+    const EventSystem* events = EventSystem::current();
+    if (!soundBtn || !events) return false;
+    for (const GameObject* o = events->hovered(e.pointerId); o; o = o->parent())
+        if (o == soundBtn) return true;
     return false;
+}
+
+bool GamePause::resumingInput() const {
+    if (soundPanel && soundPanel->activeInHierarchy()) return false;
+    for (const PointerEvent& e : Input::pointerEvents())
+        if (e.kind == PointerEvent::Kind::Down && !onSoundButton(e)) return true;
+    return Input::anyKeyDown() && !Input::getKeyDown(Key::M);
 }
 
 void GamePause::update() {
@@ -39,7 +53,7 @@ void GamePause::update() {
         return;
     }
     // The press that paused does not also resume.
-    if (pausedAt_ != Time::frameCount() && (Input::anyKeyDown() || anyPointerDown())) resume();
+    if (pausedAt_ != Time::frameCount() && resumingInput()) resume();
 }
 
 void GamePause::pause() {
@@ -57,6 +71,7 @@ void GamePause::resume() {
     resumedAt_ = Time::frameCount();
     Time::setTimeScale(scaleBefore_);
     if (pausePanel) pausePanel->setActive(false);
+    if (soundPanel) soundPanel->setActive(false);
 }
 
 } // namespace orvo

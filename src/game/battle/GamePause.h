@@ -6,13 +6,18 @@
 namespace orvo {
 
 class GameObject;
+struct PointerEvent;
 
 // Pauses the fight on the pause key (P, pad Start) or when the window loses the focus: game time
-// stops and the "Paused" panel shows until any key, gamepad button or tap resumes.
+// stops and the "Paused" panel shows until any key, gamepad button or tap resumes. The panel's
+// sound button opens the sound settings instead; while they are open nothing resumes, and the
+// mute key mutes without resuming.
 class GamePause : public Component {
 public:
     // Covers the screen, so the tap that resumes reaches no button beneath it.
     GameObject* pausePanel = nullptr;
+    GameObject* soundBtn = nullptr;
+    GameObject* soundPanel = nullptr;
 
     void describe(Fields& f) override;
 
@@ -32,7 +37,8 @@ protected:
     void onDestroy() override;
 
 private:
-    static bool anyPointerDown();
+    bool resumingInput() const;
+    bool onSoundButton(const PointerEvent& e) const;
 
     static inline GamePause* me_ = nullptr;
     bool paused_ = false;

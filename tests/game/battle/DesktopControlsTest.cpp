@@ -6,10 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/battle/BattleStageFixture.h"
 #include "game/battle/GamePause.h"
 #include "game/battle/PotionController.h"
@@ -58,6 +61,12 @@ protected:
         step();
     }
     bool shown(const std::string& path) const { return object(path).activeInHierarchy(); }
+    // A tap on the middle of a canvas object.
+    void tapObject(const std::string& path) {
+        UiNode node;
+        ASSERT_TRUE(UiLayout::locate(object(path), node)) << path;
+        tap(Letterbox::fit(Input::screenSize()).toScreen(node.toCanvas.apply(node.rect.center())));
+    }
 };
 
 TEST_F(DesktopControls, AKeyOrAGamepadButtonDoesWhatATapOnItsButtonDoes) {
@@ -160,6 +169,33 @@ TEST_F(DesktopControls, PauseStopsGameTimeUntilAnyKeyOrTapAndSwallowsThatPress) 
         step(kFramesPerSecond);
         EXPECT_GT(Time::time(), gameTime);
     }
+}
+
+TEST_F(DesktopControls, ThePauseOpensTheSoundSettingsAndStaysPausedUntilTheyAreClosed) {
+    savePlayer(HeroJob::Knight);
+    load();
+    step(kFramesPerSecond);
+    pressKey(Key::P);
+    const double gameTime = Time::time();
+
+    tapObject("hud/pausePanel/soundBtn");
+    EXPECT_TRUE(shown("hud/soundPanel"));
+    EXPECT_TRUE(shown("hud/pausePanel")) << "the sound button does not resume";
+
+    tap({200.f, 200.f});  // the shade around the settings
+    pressKey(Key::M);
+    EXPECT_TRUE(AudioListener::mute());
+    EXPECT_TRUE(at<GamePause>("pause").isPaused()) << "neither a tap beside the settings nor the mute key resumes";
+
+    tapObject("hud/soundPanel/plate/closeBtn");
+    EXPECT_FALSE(shown("hud/soundPanel"));
+    EXPECT_TRUE(at<GamePause>("pause").isPaused());
+    EXPECT_EQ(Time::time(), gameTime);
+
+    pressKey(Key::K);
+    EXPECT_FALSE(shown("hud/pausePanel"));
+    step(kFramesPerSecond);
+    EXPECT_GT(Time::time(), gameTime);
 }
 
 } // namespace
