@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+namespace orvo::sim {
+
+// Everything a run keeps in statics, engine and game, back to how a fresh process starts, with
+// an empty store in memory and the generator seeded: each simulated battle starts from here.
+void resetRunStatics(std::uint32_t seed);
+
+} // namespace orvo::sim

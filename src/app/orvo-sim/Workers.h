@@ -1,0 +1,20 @@
+// Many battles over worker processes. The engine's state is static (scenes, store, generator,
+// clock), so two battles cannot share a process at the same time: each worker is a forked process
+// that plays its share of the seeds one after another and sends the records back through a pipe.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/orvo-sim/RunRecord.h"
+#include "app/orvo-sim/SimOptions.h"
+
+namespace orvo::sim {
+
+// The seeds first, first+1, ... (count of them), in that order in the result whatever the number
+// of workers. With one worker the battles run in this process. On a worker that dies or sends
+// something unreadable returns the records received and sets `error`.
+std::vector<RunRecord> runMany(const SimOptions& options, std::uint32_t first, std::int64_t count, int workers,
+                               std::string& error);
+
+} // namespace orvo::sim
