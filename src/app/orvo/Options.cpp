@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string_view>
+#include <vector>
 
 namespace orvo::app {
 
@@ -26,6 +28,10 @@ const char* usage() {
            "  --script FILE               headless: scripted input, one 'FRAME ACTION [X Y]' a line;\n"
            "                              X Y are points of the 1920x1080 reference canvas, whatever --size\n"
            "  --screenshot FILE.png       headless: draw the last frame into a picture of --size\n"
+           "  --record FILE               write the run (seed, start, each frame's time, every input,\n"
+           "                              the log and the save at the end) to FILE, in a window or headless\n"
+           "  --replay FILE               play a recorded run back headless with the seed, scene and\n"
+           "                              frames it holds, and say whether it ends as recorded\n"
            "  --export-save FILE          write the player's whole state to a JSON file, then end\n"
            "  --import-save FILE          bring a state written by --export-save back (the current\n"
            "                              one is kept beside the save file first), then end\n"
@@ -100,6 +106,8 @@ bool takeValue(std::string_view name, const std::string& v, Options& o, std::str
     else if (name == "--script") o.script = v;
     else if (name == "--export-save") o.exportSave = v;
     else if (name == "--import-save") o.importSave = v;
+    else if (name == "--record") o.record = v;
+    else if (name == "--replay") o.replay = v;
     if (v.empty()) {
         error = std::string(name) + " needs a value";
         return false;
@@ -111,7 +119,7 @@ constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headle
 constexpr std::string_view kValueOptions[] = {"--size",    "--delta",   "--frames",     "--seed",
                                               "--scene",   "--data-dir", "--content",   "--resources",
                                               "--release", "--screenshot", "--script", "--export-save",
-                                              "--import-save"};
+                                              "--import-save", "--record",  "--replay"};
 
 bool isSwitch(std::string_view name) {
     for (auto s : kSwitches)
@@ -124,12 +132,35 @@ bool isValueOption(std::string_view name) {
     return false;
 }
 
-void takeSwitch(std::string_view name, Options& o, bool& windowed) {
+// --windowed is the default: it only counts against --fullscreen.
+void takeSwitch(std::string_view name, Options& o) {
     if (name == "--help" || name == "-h") o.help = true;
     else if (name == "--version") o.version = true;
     else if (name == "--headless") o.headless = true;
-    else if (name == "--windowed") windowed = true;
     else if (name == "--fullscreen") o.fullscreen = true;
+}
+
+// A replay takes its seed, scene, frames, input and saved state from its file, and a recording
+// is of a run that plays: neither goes with options that would set those another way.
+bool checkCombinations(const std::set<std::string_view>& given, std::string& error) {
+    const struct {
+        const char* option;
+        std::vector<const char*> against;
+    } rules[] = {{"--windowed", {"--fullscreen"}},
+                 {"--export-save", {"--import-save", "--record"}},
+                 {"--import-save", {"--record"}},
+                 {"--record", {"--replay"}},
+                 {"--replay", {"--script", "--seed", "--scene", "--frames", "--delta", "--data-dir", "--export-save",
+                               "--import-save", "--windowed", "--fullscreen"}}};
+    for (const auto& rule : rules) {
+        if (!given.count(rule.option)) continue;
+        for (const char* other : rule.against)
+            if (given.count(other)) {
+                error = std::string(rule.option) + " and " + other + " cannot be used together";
+                return false;
+            }
+    }
+    return true;
 }
 
 bool checkPaths(const Options& o, std::string& error) {
@@ -140,7 +171,8 @@ bool checkPaths(const Options& o, std::string& error) {
         const std::string& path;
         bool folder;
     } paths[] = {{"--release", o.releaseFile, false}, {"--script", o.script, false},
-                 {"--import-save", o.importSave, false}, {"--content", o.contentDir, true},
+                 {"--import-save", o.importSave, false}, {"--replay", o.replay, false},
+                 {"--content", o.contentDir, true},
                  {"--resources", o.resourceDir, true}};
     for (const auto& p : paths) {
         if (p.path.empty()) continue;
@@ -158,18 +190,19 @@ bool checkPaths(const Options& o, std::string& error) {
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     Options o;
-    bool windowed = false;
+    std::set<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto eq = arg.find('=');
         const std::string_view name = arg.substr(0, eq);
         const bool inline_ = eq != std::string_view::npos;
+        if (isSwitch(name) || isValueOption(name)) given.insert(name);
         if (isSwitch(name)) {
             if (inline_) {
                 error = std::string(name) + " takes no value";
                 return std::nullopt;
             }
-            takeSwitch(name, o, windowed);
+            takeSwitch(name, o);
             continue;
         }
         if (!isValueOption(name)) {
@@ -183,15 +216,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         const std::string value = inline_ ? std::string(arg.substr(eq + 1)) : std::string(argv[++i]);
         if (!takeValue(name, value, o, error)) return std::nullopt;
     }
-    if (windowed && o.fullscreen) {
-        error = "--windowed and --fullscreen cannot be used together";
-        return std::nullopt;
-    }
-    if (!o.exportSave.empty() && !o.importSave.empty()) {
-        error = "--export-save and --import-save cannot be used together";
-        return std::nullopt;
-    }
-    if (!checkPaths(o, error)) return std::nullopt;
+    if (!checkCombinations(given, error) || !checkPaths(o, error)) return std::nullopt;
+    if (!o.replay.empty()) o.headless = true;
     return o;
 }
 

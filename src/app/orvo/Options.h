@@ -21,6 +21,8 @@ struct Options {
     std::string script;
     std::string exportSave;  // write the player's state to this file and end
     std::string importSave;  // bring the player's state back from this file and end
+    std::string record;      // write the run's seed, start, frame times and inputs to this file
+    std::string replay;      // play a recorded run back headless and check that it ends the same
     bool help = false, version = false;
 };
 

@@ -1,7 +1,9 @@
 // orvo: the game. In a window by default; --headless runs frames without one.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include "engine/ads/HouseAdService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/InputRecorder.h"
+#include "engine/core/InputRecording.h"
 #include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -47,6 +51,22 @@ using namespace orvo;
 
 namespace {
 
+// The recorder of a --record run, or a replay's record of itself; the log's sink hands it lines.
+std::atomic<InputRecorder*> activeRecorder{nullptr};
+
+// The picture is the run's look, not part of it: what drawing it logs stays out of a recording,
+// so a run recorded with or without one replays with or without one.
+bool takeScreenshot(const app::Options& options) {
+    if (options.screenshot.empty()) return true;
+    InputRecorder* recorder = activeRecorder.load();
+    if (recorder) recorder->pauseLog(true);
+    Scene* scene = SceneManager::activeScene();
+    const bool drawn = scene && renderSceneToPng(*scene, options.screenshot, options.width, options.height);
+    if (drawn) Debug::log("screenshot " + options.screenshot);
+    if (recorder) recorder->pauseLog(false);
+    return drawn;
+}
+
 int runHeadless(const app::Options& options) {
     std::vector<ScriptedInput> script;
     if (!options.script.empty()) {
@@ -70,12 +90,72 @@ int runHeadless(const app::Options& options) {
         }
         runner.step();
     }
-    if (!options.screenshot.empty()) {
-        Scene* scene = SceneManager::activeScene();
-        if (!scene || !renderSceneToPng(*scene, options.screenshot, options.width, options.height)) return 1;
-        Debug::log("screenshot " + options.screenshot);
+    return takeScreenshot(options) ? 0 : 1;
+}
+
+// Each frame gets the inputs and the duration it had when it was recorded.
+int runReplay(const app::Options& options, const InputRecording& recording) {
+    HeadlessRunner runner;
+    InputReplay replay(recording);
+    for (int frame = 0; frame < recording.frames && !Application::isQuitRequested(); ++frame)
+        runner.step(replay.queueFrame(frame));
+    return takeScreenshot(options) ? 0 : 1;
+}
+
+// A running number that changes once a day at local midnight, as the advertisements count days.
+std::int32_t localDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year * 400 + local.tm_yday;
+}
+
+// A replay starts as its recording did: seed, scene, folders, frames and input come from the file
+// (folders given on the command line win, for a recording made on another machine).
+void takeFromRecording(const InputRecording& recording, app::Options& options) {
+    options.seed = recording.seed;
+    options.scene = recording.scene;
+    options.sceneChosen = recording.sceneChosen;
+    options.frames = recording.frames;
+    if (options.releaseFile.empty()) options.releaseFile = recording.releaseFile;
+    if (options.contentDir.empty()) options.contentDir = recording.contentDir;
+    if (options.resourceDir.empty()) options.resourceDir = recording.resourceDir;
+}
+
+void describeStart(const app::Options& options, std::int32_t day, InputRecording& recording) {
+    recording.seed = *options.seed;
+    recording.scene = options.scene;
+    recording.sceneChosen = options.sceneChosen;
+    recording.day = day;
+    recording.releaseFile = options.releaseFile;
+    recording.contentDir = options.contentDir;
+    recording.resourceDir = options.resourceDir;
+}
+
+// The end of a --record or --replay run: the recording is written, or the replay compared with it.
+int closeRecording(const app::Options& options, InputRecorder& recorder, InputRecording& own,
+                   const InputRecording* played, int status) {
+    activeRecorder.store(nullptr);
+    recorder.finish();
+    own.endSave = SaveTransfer::exportDocument(SettingsStore::current());
+    if (!played) {
+        std::string error;
+        if (!writeInputRecording(options.record, own, error)) {
+            Debug::logError("recording " + error);
+            return status ? status : 1;
+        }
+        Debug::log("recording " + options.record + ": " + std::to_string(own.frames) + " frames, " +
+                   std::to_string(own.inputs.size()) + " inputs, " + std::to_string(own.log.size()) + " log lines");
+        return status;
     }
-    return 0;
+    const std::string difference = firstDifference(*played, own);
+    if (!difference.empty()) {
+        Debug::logError("replay " + options.replay + " does not end as recorded: " + difference);
+        return status ? status : 1;
+    }
+    Debug::log("replay " + options.replay + " ends as recorded: " + std::to_string(own.frames) + " frames, " +
+               std::to_string(own.log.size()) + " log lines, the same saved state");
+    return status;
 }
 
 // Scenes that ship beside the game; every other scene comes out of a downloaded package.
@@ -184,6 +264,7 @@ void installLogSink(bool headless, LogFile* file) {
         if (headless && level == LogLevel::Warning) tag = "";
         std::fprintf(out, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
         if (file) file->write(level, line);
+        if (InputRecorder* recorder = activeRecorder.load()) recorder->heardLog(level, line);
     });
 }
 
@@ -223,7 +304,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvo: %s\n%s", error.c_str(), app::tryHelp());
         return 2;
     }
-    const app::Options& options = *parsed;
+    app::Options options = *parsed;
     if (options.help) {
         std::fputs(app::usage(), stdout);
         return 0;
@@ -231,6 +312,16 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("orvo %s\n", ORVO_VERSION);
         return 0;
+    }
+
+    std::optional<InputRecording> played;
+    if (!options.replay.empty()) {
+        played = readInputRecording(options.replay, error);
+        if (!played) {
+            std::fprintf(stderr, "orvo: %s\n", error.c_str());
+            return 2;
+        }
+        takeFromRecording(*played, options);
     }
 
     // A run that may touch the player's files also keeps its log in the user's state folder; a
@@ -252,6 +343,7 @@ int main(int argc, char** argv) {
         Random::seedRun(seed);
     } else {
         seed = Random::seedFromEntropy();
+        options.seed = seed;
     }
     Debug::log("seed " + std::to_string(seed));
 
@@ -272,6 +364,21 @@ int main(int argc, char** argv) {
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return transferSave(options, saveFile);
 
+    // A recorded run starts from the saved state it found and keeps the day it started on.
+    const bool recorded = !options.record.empty() || played;
+    InputRecording own;
+    if (played && !played->startSave.empty() &&
+        !SaveTransfer::importDocument(played->startSave, options.replay + ": start-save", SettingsStore::current(),
+                                      error)) {
+        std::fprintf(stderr, "orvo: %s\n", error.c_str());
+        return 2;
+    }
+    const std::int32_t day = played && played->day ? *played->day : localDay();
+    if (recorded) {
+        describeStart(options, day, own);
+        own.startSave = SaveTransfer::exportDocument(SettingsStore::current());
+    }
+
     // A development run of one scene lets a new player play it at once, as a Knight with the
     // starting points; the normal way in is the hero choice.
     if (options.sceneChosen && options.scene != "landing" && DataController::isFirstTimePlay()) {
@@ -287,7 +394,8 @@ int main(int argc, char** argv) {
                                        : "package cache " + cacheFolder.path().string());
     {
         const Release* release = ReleaseConfig::current();
-        AdService::install(std::make_unique<HouseAdService>());
+        AdService::install(recorded ? std::make_unique<HouseAdService>(HouseAdSettings{}, [day] { return day; })
+                                    : std::make_unique<HouseAdService>());
         if (release) {
             AdService::current().initialize(release->ads.googlePlayStoreId, release->ads.testMode);
             CustomVideo::setSponsorPages(release->sponsorPages);
@@ -297,16 +405,24 @@ int main(int argc, char** argv) {
     SceneManager::addSource("content",
                             besideTheGameSource(options.contentDir.empty() ? defaultSceneFolder() : options.contentDir));
     Resources::setRoot(options.resourceDir.empty() ? defaultResourceFolder() : std::filesystem::path(options.resourceDir));
+    std::optional<InputRecorder> recorder;
+    if (recorded) {
+        recorder.emplace(own);
+        activeRecorder.store(&*recorder);
+    }
     if (!isBesideTheGame(options.scene)) fetchPackagesNow();
     try {
         SceneManager::loadScene(options.scene);
     } catch (const SceneLoadError& e) {
+        activeRecorder.store(nullptr);
         return fatal(options, e.what());
     }
-    const int status = options.headless ? runHeadless(options)
-                                        : runWindowed({options.width, options.height, options.fullscreen});
+    int status = played             ? runReplay(options, *played)
+                 : options.headless ? runHeadless(options)
+                                    : runWindowed({options.width, options.height, options.fullscreen});
     // The scene's components take leave of the services (store, ads) while those still exist.
     SceneManager::unloadAll();
+    if (recorder) status = closeRecording(options, *recorder, own, played ? &*played : nullptr, status);
     PackageDownloader::install(nullptr);
     return status;
 }

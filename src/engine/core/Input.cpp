@@ -36,6 +36,7 @@ struct State {
     Vec2 pointer{};
     bool pointerDown = false;
     Vec2 screen{1920.f, 1080.f};
+    InputListener* listener = nullptr;
 };
 State& state() {
     static State s;
@@ -43,20 +44,31 @@ State& state() {
 }
 } // namespace
 
+void Input::setListener(InputListener* listener) { state().listener = listener; }
+
 void Input::queuePointer(PointerEvent event) {
+    if (state().listener) state().listener->heardPointer(event);
     if (event.kind == PointerEvent::Kind::Down) state().queuedDevice = InputDevice::Pointer;
     state().queuedPointers.push_back(event);
 }
 void Input::queueKey(Key key, bool down, InputDevice from) {
+    if (state().listener) state().listener->heardKey(key, down, from);
     if (down) state().queuedDevice = from;
     state().keys.queued.emplace_back(key, down);
 }
 void Input::queuePad(PadButton button, bool down) {
+    if (state().listener) state().listener->heardPad(button, down);
     if (down) state().queuedDevice = InputDevice::Gamepad;
     state().pads.queued.emplace_back(button, down);
 }
-void Input::queueFocusLost() { state().queuedFocusLost = true; }
-void Input::queueText(const std::string& utf8) { state().queuedText += utf8; }
+void Input::queueFocusLost() {
+    if (state().listener) state().listener->heardFocusLost();
+    state().queuedFocusLost = true;
+}
+void Input::queueText(const std::string& utf8) {
+    if (state().listener) state().listener->heardText(utf8);
+    state().queuedText += utf8;
+}
 
 const std::vector<PointerEvent>& Input::pointerEvents() { return state().framePointers; }
 bool Input::getKeyDown(Key key) { return state().keys.pressed.count(key) > 0; }
@@ -72,7 +84,10 @@ const std::string& Input::textInput() { return state().frameText; }
 Vec2 Input::pointerPosition() { return state().pointer; }
 bool Input::pointerHeld() { return state().pointerDown; }
 Vec2 Input::screenSize() { return state().screen; }
-void Input::setScreenSize(Vec2 size) { state().screen = size; }
+void Input::setScreenSize(Vec2 size) {
+    if (state().listener) state().listener->heardScreenSize(size);
+    state().screen = size;
+}
 
 void Input::beginFrame() {
     State& s = state();

@@ -22,10 +22,26 @@ struct PointerEvent {
     int pointerId = 0;
 };
 
+// Hears every input as it is queued, in the order it came, and each change of the screen size:
+// a recording of the run listens here, so a replay queues the same calls again.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void heardPointer(const PointerEvent& event) = 0;
+    virtual void heardKey(Key key, bool down, InputDevice from) = 0;
+    virtual void heardPad(PadButton button, bool down) = 0;
+    virtual void heardFocusLost() = 0;
+    virtual void heardText(const std::string& utf8) = 0;
+    virtual void heardScreenSize(Vec2 size) = 0;
+};
+
 // Input of the current frame. Backends (SDL, headless, tests) queue events; the frame loop
 // hands them to the frame in the order they came.
 class Input {
 public:
+    // At most one listener; nullptr stops listening. reset() also stops it.
+    static void setListener(InputListener* listener);
+
     static void queuePointer(PointerEvent event);
     // `from` tells which device the key stands for (a gamepad's B button also asks back).
     static void queueKey(Key key, bool down, InputDevice from = InputDevice::Keyboard);

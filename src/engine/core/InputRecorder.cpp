@@ -1,0 +1,116 @@
+#include "engine/core/InputRecorder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Time.h"
+
+namespace orvo {
+
+InputRecorder::InputRecorder(InputRecording& into) : out_(into), owner_(std::this_thread::get_id()) {
+    Input::setListener(this);
+    // The screen the run starts on maps its first pointers; a replay must start on the same.
+    heardScreenSize(Input::screenSize());
+    FrameLoop::addSystemBeforeScene(kSystemName, [this] { frameStarted(Time::unscaledDeltaTime()); });
+}
+
+InputRecorder::~InputRecorder() { finish(); }
+
+void InputRecorder::finish() {
+    if (finished_) return;
+    finished_ = true;
+    Input::setListener(nullptr);
+    FrameLoop::removeSystem(kSystemName);
+    std::erase_if(out_.inputs, [this](const RecordedInput& in) { return in.frame >= frame_; });
+    out_.frames = frame_;
+}
+
+void InputRecorder::frameStarted(float delta) {
+    if (out_.deltas.empty() || out_.deltas.back().seconds != delta) out_.deltas.push_back({frame_, delta});
+    ++frame_;
+}
+
+void InputRecorder::add(RecordedInput input) {
+    if (finished_) return;
+    input.frame = frame_;
+    out_.inputs.push_back(std::move(input));
+}
+
+// The sound card's lines: only a run with a card writes them, at frames of the card's choosing.
+bool InputRecorder::isDeviceLine(std::string_view text) {
+    return text.starts_with("no sound: ") || text.starts_with("sound '");
+}
+
+void InputRecorder::heardLog(LogLevel level, std::string_view text) {
+    if (std::this_thread::get_id() != owner_ || finished_ || logPaused_ || isDeviceLine(text)) return;
+    // Lines written while a frame runs or after it (drawing, closing) count as that frame's; lines
+    // before the first frame as frame 0's.
+    out_.log.push_back({std::max(frame_ - 1, 0), level, std::string(text)});
+}
+
+void InputRecorder::heardPointer(const PointerEvent& event) {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Pointer;
+    in.pointer = event;
+    add(std::move(in));
+}
+
+void InputRecorder::heardKey(Key key, bool down, InputDevice from) {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Key;
+    in.key = key;
+    in.down = down;
+    in.device = from;
+    add(std::move(in));
+}
+
+void InputRecorder::heardPad(PadButton button, bool down) {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Pad;
+    in.pad = button;
+    in.down = down;
+    add(std::move(in));
+}
+
+void InputRecorder::heardFocusLost() {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::FocusLost;
+    add(std::move(in));
+}
+
+void InputRecorder::heardText(const std::string& utf8) {
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::Text;
+    in.text = utf8;
+    add(std::move(in));
+}
+
+// A window sets its size every frame; only a change is worth a record.
+void InputRecorder::heardScreenSize(Vec2 size) {
+    if (size.x == screen_.x && size.y == screen_.y) return;
+    screen_ = size;
+    RecordedInput in;
+    in.kind = RecordedInput::Kind::ScreenSize;
+    in.size = size;
+    add(std::move(in));
+}
+
+float InputReplay::queueFrame(int frame) {
+    const std::vector<RecordedInput>& inputs = recording_.inputs;
+    while (next_ < inputs.size() && inputs[next_].frame < frame) ++next_;
+    for (; next_ < inputs.size() && inputs[next_].frame == frame; ++next_) {
+        const RecordedInput& in = inputs[next_];
+        switch (in.kind) {
+        case RecordedInput::Kind::Pointer: Input::queuePointer(in.pointer); break;
+        case RecordedInput::Kind::Key: Input::queueKey(in.key, in.down, in.device); break;
+        case RecordedInput::Kind::Pad: Input::queuePad(in.pad, in.down); break;
+        case RecordedInput::Kind::FocusLost: Input::queueFocusLost(); break;
+        case RecordedInput::Kind::Text: Input::queueText(in.text); break;
+        case RecordedInput::Kind::ScreenSize: Input::setScreenSize(in.size); break;
+        }
+    }
+    return recording_.deltaOf(frame);
+}
+
+} // namespace orvo
