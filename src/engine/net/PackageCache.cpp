@@ -13,6 +13,7 @@
 #include "engine/net/ScenePackage.h"
 #include "engine/resources/FileBytes.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/PersistentFiles.h"
 #include "engine/store/SettingsStore.h"
 
 namespace orvo {
@@ -96,12 +97,13 @@ bool PackageCache::store(std::string_view versionHash, std::string_view bytes, s
         fs::remove(temporary, ec);
         return false;
     }
+    persistWrittenFiles();
     return true;
 }
 
 void PackageCache::discard(std::string_view versionHash) const {
     std::error_code ec;
-    fs::remove(fileFor(versionHash), ec);
+    if (fs::remove(fileFor(versionHash), ec)) persistWrittenFiles();
 }
 
 void PackageCache::removeStaleTemporaries() const {
@@ -117,7 +119,8 @@ void PackageCache::removeStaleTemporaries() const {
 }
 
 fs::path defaultPackageCacheFolder(std::string& error) {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+// In the browser the app's storage is the one folder the page keeps.
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
     char* pref = SDL_GetPrefPath("orvo", "orvo");
     if (!pref) {
         error = std::string("cannot find the app's storage folder (") + SDL_GetError() + ")";

@@ -1,28 +1,22 @@
 #include "engine/net/PackageDownloader.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <deque>
-#include <mutex>
+#include <map>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/net/PackageCache.h"
+#include "engine/net/PackageTransport.h"
 
 namespace orvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kSystemName = "packageDownloads";
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isFileUrl(const std::string& url) {
     return url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "file://", [](char a, char b) {
@@ -62,94 +56,42 @@ std::shared_ptr<const ScenePackage> verify(const PackageEndpoint& endpoint, cons
 
 } // namespace
 
+std::string tooLargeReason(std::size_t limit) { return "larger than " + std::to_string(limit) + " bytes"; }
+
+std::string httpStatusReason(long status) { return "the server answered with HTTP status " + std::to_string(status); }
+
 struct PackageDownloader::Transfer {
     std::shared_ptr<PackageRequest> request;
-    CURL* easy = nullptr;
-    std::string body;
-    bool tooLarge = false;
-    char curlError[CURL_ERROR_SIZE] = {};
+    std::size_t received = 0;
     Clock::time_point lastData;
-
-    static std::size_t onData(char* data, std::size_t size, std::size_t count, void* self) {
-        auto& t = *static_cast<Transfer*>(self);
-        const std::size_t n = size * count;
-        if (t.body.size() + n > ScenePackage::kMaxPackageBytes) {
-            t.tooLarge = true;
-            return 0;  // ends the transfer with a write error
-        }
-        t.body.append(data, n);
-        t.lastData = Clock::now();
-        return n;
-    }
-
-    static int onProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-        auto& t = *static_cast<Transfer*>(self);
-        // Taking a handle out of the transfers may report once more; a finished request keeps its 1.
-        if (total > 0 && !t.request->isDone())
-            setProgress(*t.request, std::min(1.f, static_cast<float>(static_cast<double>(now) /
-                                                                     static_cast<double>(total))));
-        return 0;
-    }
 };
 
-struct PackageDownloader::Impl {
+struct PackageDownloader::Impl : PackageTransport::Listener {
     Settings settings;
     PackageCache cache;
-    CURLM* multi = nullptr;
+    std::unique_ptr<PackageTransport> transport = PackageTransport::create();
     std::deque<std::shared_ptr<PackageRequest>> waiting;
-    std::vector<std::unique_ptr<Transfer>> running;
+    std::map<PackageTransport::Id, Transfer> running;
+    PackageTransport::Id nextId = 1;
 
-    explicit Impl(Settings s) : settings(std::move(s)), cache(settings.cacheFolder) {
-        initCurlOnce();
-        multi = curl_multi_init();
-        cache.removeStaleTemporaries();
-    }
+    explicit Impl(Settings s) : settings(std::move(s)), cache(settings.cacheFolder) { cache.removeStaleTemporaries(); }
 
-    ~Impl() {
-        for (auto& t : running) {
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
-            fail(*t->request, describe(t->request->endpoint()) + ": cancelled");
+    ~Impl() override {
+        for (auto& [id, t] : running) {
+            transport->cancel(id);
+            fail(*t.request, describe(t.request->endpoint()) + ": cancelled");
         }
         for (auto& r : waiting) fail(*r, describe(r->endpoint()) + ": cancelled");
-        if (multi) curl_multi_cleanup(multi);
     }
 
-    bool start(const std::shared_ptr<PackageRequest>& request) {
-        auto t = std::make_unique<Transfer>();
-        t->request = request;
-        t->easy = curl_easy_init();
-        if (!t->easy || !multi) {
-            if (t->easy) curl_easy_cleanup(t->easy);
-            fail(*request, describe(request->endpoint()) + ": the network library could not start a transfer");
-            return false;
+    void start(const std::shared_ptr<PackageRequest>& request) {
+        const PackageTransport::Id id = nextId++;
+        std::string failure;
+        if (!transport->start(id, request->endpoint().url, settings.stallTimeout, failure)) {
+            fail(*request, describe(request->endpoint()) + ": " + failure);
+            return;
         }
-        CURL* e = t->easy;
-        const long stallMs = static_cast<long>(settings.stallTimeout.count());
-        curl_easy_setopt(e, CURLOPT_URL, request->endpoint().url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, stallMs);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ScenePackage::kMaxPackageBytes));
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "orvo");
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->curlError);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
-            fail(*request, describe(request->endpoint()) + ": the network library refused the transfer");
-            return false;
-        }
-        t->lastData = Clock::now();
-        running.push_back(std::move(t));
-        return true;
+        running[id] = Transfer{request, 0, Clock::now()};
     }
 
     void startWaiting() {
@@ -160,75 +102,60 @@ struct PackageDownloader::Impl {
         }
     }
 
-    std::string transferError(const Transfer& t, CURLcode result) const {
-        const std::string what = describe(t.request->endpoint());
-        if (t.tooLarge) return what + ": larger than " + std::to_string(ScenePackage::kMaxPackageBytes) + " bytes";
-        if (result != CURLE_OK)
-            return what + ": " + curl_easy_strerror(result) + (t.curlError[0] ? std::string(" (") + t.curlError + ")" : "");
-        long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!isFileUrl(t.request->endpoint().url) && status != 200)
-            return what + ": the server answered with HTTP status " + std::to_string(status);
-        return {};
+    void onReceived(PackageTransport::Id id, std::size_t received, std::size_t total) override {
+        const auto it = running.find(id);
+        if (it == running.end()) return;
+        Transfer& t = it->second;
+        if (received > t.received) {
+            t.received = received;
+            t.lastData = Clock::now();
+        }
+        if (total > 0)
+            setProgress(*t.request, std::min(1.f, static_cast<float>(static_cast<double>(received) /
+                                                                     static_cast<double>(total))));
     }
 
-    void finish(Transfer& t, CURLcode result) {
-        PackageRequest& request = *t.request;
-        std::string error = transferError(t, result);
+    void onFinished(PackageTransport::Id id, std::string body, std::string failure) override {
+        const auto it = running.find(id);
+        if (it == running.end()) return;
+        const std::shared_ptr<PackageRequest> request = it->second.request;
+        running.erase(it);
+        std::string error = failure.empty() ? std::string() : describe(request->endpoint()) + ": " + failure;
         std::shared_ptr<const ScenePackage> package;
-        if (error.empty()) package = verify(request.endpoint(), t.body, error);
+        if (error.empty()) package = verify(request->endpoint(), body, error);
         if (!package) {
             Debug::logError(error);
-            fail(request, error);
+            fail(*request, error);
             return;
         }
-        if (!isFileUrl(request.endpoint().url)) {
+        if (!isFileUrl(request->endpoint().url)) {
             std::string cacheError;
-            if (!cache.store(request.endpoint().versionHash, t.body, cacheError))
-                Debug::logWarning("scene package '" + request.endpoint().name + "' is not cached: " + cacheError);
+            if (!cache.store(request->endpoint().versionHash, body, cacheError))
+                Debug::logWarning("scene package '" + request->endpoint().name + "' is not cached: " + cacheError);
         }
-        succeed(request, std::move(package), false);
-    }
-
-    void remove(Transfer* t) {
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
-        std::erase_if(running, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
-    }
-
-    void collectFinished() {
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            if (!t) continue;
-            finish(*t, msg->data.result);
-            remove(t);
-        }
+        succeed(*request, std::move(package), false);
     }
 
     void failStalled() {
         const auto now = Clock::now();
-        std::vector<Transfer*> stalled;
-        for (auto& t : running)
-            if (now - t->lastData > settings.stallTimeout) stalled.push_back(t.get());
-        for (Transfer* t : stalled) {
+        std::vector<PackageTransport::Id> stalled;
+        for (const auto& [id, t] : running)
+            if (now - t.lastData > settings.stallTimeout) stalled.push_back(id);
+        for (const PackageTransport::Id id : stalled) {
+            PackageRequest& request = *running.at(id).request;
             const std::string error =
-                describe(t->request->endpoint()) + ": received nothing for " + seconds(settings.stallTimeout);
+                describe(request.endpoint()) + ": received nothing for " + seconds(settings.stallTimeout);
             Debug::logError(error);
-            fail(*t->request, error);
-            remove(t);
+            fail(request, error);
+            transport->cancel(id);
+            running.erase(id);
         }
     }
 
     void poll() {
         startWaiting();
         if (running.empty()) return;
-        int stillRunning = 0;
-        if (const CURLMcode rc = curl_multi_perform(multi, &stillRunning); rc != CURLM_OK)
-            Debug::logError(std::string("package downloads: ") + curl_multi_strerror(rc));
-        collectFinished();
+        transport->poll(*this);
         failStalled();
         startWaiting();
     }

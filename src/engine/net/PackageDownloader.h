@@ -35,8 +35,9 @@ private:
     std::shared_ptr<const ScenePackage> package_;
 };
 
-// Fetches scene packages over http://, https:// and file:// with libcurl's multi interface, a few
-// at a time, without blocking: poll() advances every transfer and is called once per frame.
+// Fetches scene packages over http://, https:// and file://, a few at a time, without blocking:
+// poll() advances every transfer and is called once per frame. The bytes move through the
+// platform's PackageTransport (libcurl on the desktop, the browser's fetch in the browser).
 //
 // A package is served from the cache when a copy of its version hash is there and still matches its
 // CRC-32; a copy that does not is dropped and fetched again. Every fetched package must match its

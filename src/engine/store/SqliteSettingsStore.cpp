@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/store/PersistentFiles.h"
+
 namespace orvo {
 namespace {
 
@@ -119,9 +121,14 @@ void SqliteSettingsStore::open() {
     openConnection();
     holdInstanceLock();
     checkContents();
+#ifdef __EMSCRIPTEN__
+    useRollbackJournal();
+    prepareStatements();
+#else
     useWriteAheadLog();
     prepareStatements();
     startCheckpointer();
+#endif
 }
 
 // The checkpointer's connection goes first and the lock last: whichever connection closes last
@@ -253,7 +260,7 @@ void SqliteSettingsStore::openConnection() {
 
 // Taken before anything is read, so a second instance is turned away before it can write.
 void SqliteSettingsStore::holdInstanceLock() {
-    if (!lock_.take(file_, fileId_)) failOpen(kInUse);
+    if (!ownsPersistentFiles() || !lock_.take(file_, fileId_)) failOpen(kInUse);
 }
 
 // Commits past kCheckpointFrames hand the copy-back to the background thread. Without one (its
@@ -318,6 +325,17 @@ void SqliteSettingsStore::useWriteAheadLog() {
     exec(kLogSizeLimit);
 }
 
+// In the browser the file lives in the page's memory, with no shared memory for a log's index and
+// no thread to copy a log back; a rollback journal commits in place, and every commit is copied to
+// the browser's storage after it.
+void SqliteSettingsStore::useRollbackJournal() {
+    Statement mode = prepare("PRAGMA journal_mode = DELETE");
+    int rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) failOpen(rc);
+    std::string journal(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)));
+    if (journal != "delete") failOpen("its journal cannot be switched to a rollback journal (got " + journal + ")");
+}
+
 void SqliteSettingsStore::prepareStatements() {
     selectInt_ = prepare("SELECT value FROM settings WHERE key = ?1 AND kind = 'int'");
     selectText_ = prepare("SELECT value FROM settings WHERE key = ?1 AND kind = 'text'");
@@ -358,7 +376,10 @@ void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, const std::string& ke
 
 void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const Action& action) const {
     int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+        persistWrittenFiles();
+        return;
+    }
     const std::string why = reason(db_.get(), rc);  // before the roll-back clears the system error
     // SQLite rolls most failed statements back by itself but may leave the transaction open
     // after an I/O error; closing it here keeps every key at its last saved value and lets the

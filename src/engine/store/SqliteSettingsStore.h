@@ -77,6 +77,7 @@ private:
     static int waitBriefly(void* unused, int tries);
     void checkContents();
     void useWriteAheadLog();
+    void useRollbackJournal();
     void prepareStatements();
     Statement prepare(const char* sql) const;
     void exec(const char* sql) const;
