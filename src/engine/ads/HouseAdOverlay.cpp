@@ -85,7 +85,12 @@ HouseAdPlayer& HouseAdPlayer::create(Scene& scene, HouseAdService& service, std:
     screen.raycastTarget = false;
 
     GameObject& bar = root.addChild("progress");
-    placed(bar, {0.f, 0.f}, {0.f, 0.f}, {Letterbox::kWidth, kBarHeight});
+    // Along the whole bottom edge, however wide the screen.
+    RectTransform& barPlace = bar.addComponent<RectTransform>();
+    barPlace.anchorMin = {0.f, 0.f};
+    barPlace.anchorMax = {1.f, 0.f};
+    barPlace.pivot = {0.5f, 0.f};
+    barPlace.sizeDelta = {0.f, kBarHeight};
     bar.addComponent<Image>().color = kBarBack;
     Image& fill = stretchedImage(bar, "fill", kBarFill);
     fill.fillMethod = FillMethod::Horizontal;

@@ -8,8 +8,8 @@
 namespace orvo {
 namespace {
 
-Affine2 cameraMap(Vec2 position, float zoom) {
-    return Affine2::translate({Letterbox::kWidth * 0.5f, Letterbox::kHeight * 0.5f}) * Affine2::scale({zoom, zoom}) *
+Affine2 cameraMap(Vec2 position, float zoom, float referenceWidth) {
+    return Affine2::translate({referenceWidth * 0.5f, Letterbox::kHeight * 0.5f}) * Affine2::scale({zoom, zoom}) *
            Affine2::translate({-position.x, -position.y});
 }
 } // namespace
@@ -19,9 +19,9 @@ void Camera::describe(Fields& f) {
     f.field("backgroundColor", backgroundColor);
 }
 
-Affine2 Camera::worldToReference() const {
+Affine2 Camera::worldToReference(float referenceWidth) const {
     const Affine2 w = worldMatrix(gameObject());
-    return cameraMap({w.tx, w.ty}, zoom);
+    return cameraMap({w.tx, w.ty}, zoom, referenceWidth);
 }
 
 Camera* Camera::main(const Scene& scene) {
@@ -30,9 +30,9 @@ Camera* Camera::main(const Scene& scene) {
     return nullptr;
 }
 
-Affine2 Camera::worldToReference(const Scene& scene) {
+Affine2 Camera::worldToReference(const Scene& scene, float referenceWidth) {
     const Camera* c = main(scene);
-    return c ? c->worldToReference() : cameraMap({}, 1.f);
+    return c ? c->worldToReference(referenceWidth) : cameraMap({}, 1.f, referenceWidth);
 }
 
 Affine2 worldMatrix(const GameObject& object) {

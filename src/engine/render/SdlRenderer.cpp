@@ -106,7 +106,7 @@ void SdlRenderer::render(Scene& scene) {
     clip_[2] = clip.w;
     clip_[3] = clip.h;
     const Camera* camera = Camera::main(scene);
-    const Affine2 worldToScreen = toScreen_ * Camera::worldToReference(scene);
+    const Affine2 worldToScreen = toScreen_ * Camera::worldToReference(scene, box_.width);
     collectWorld(scene);
     bool covered = false;
     const std::size_t first = firstShown(worldToScreen, covered);
@@ -131,7 +131,7 @@ void SdlRenderer::drawNotices() {
     std::string joined;
     for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
     const float height = kLine * static_cast<float>(lines.size()) + 2.f * kMargin;
-    const Rect band{0.f, Letterbox::kHeight - height, Letterbox::kWidth, height};
+    const Rect band{0.f, Letterbox::kHeight - height, box_.width, height};
     fill(toScreen_, band, Color::rgba(24, 24, 28, 230));
     TextLayoutOptions o;
     o.boxWidth = band.w - 2.f * kMargin;
@@ -172,9 +172,8 @@ std::size_t SdlRenderer::firstShown(const Affine2& worldToScreen, bool& covered)
         if (!s || toSdl(s->color).a != 255 || !placeSprite(*s, worldToScreen * worldMatrix(*items_[i].object), place))
             continue;
         const bool whole = place.u0 == 0.f && place.v0 == 0.f && place.u1 == 1.f && place.v1 == 1.f;
-        if (!whole || place.x > clip_[0] || place.y > clip_[1] || place.x + place.w < clip_[0] + clip_[2] ||
-            place.y + place.h < clip_[1] + clip_[3])
-            continue;
+        const bool across = continuesSides(place) || (place.x <= clip_[0] && place.x + place.w >= clip_[0] + clip_[2]);
+        if (!whole || !across || place.y > clip_[1] || place.y + place.h < clip_[1] + clip_[3]) continue;
         if (textures_.picture(s->sprite, place.w, place.h, place.flipX, place.flipY).opaque) {
             covered = true;
             return i;
@@ -196,14 +195,15 @@ void SdlRenderer::drawWorld(const Affine2& worldToScreen, std::size_t first) {
 void SdlRenderer::keepHiddenSpritesReady(const Affine2& worldToScreen) {
     for (const auto& [object, sprite] : hiddenKept_) {
         ScreenCopy place;
-        if (placeSprite(*sprite, worldToScreen * worldMatrix(*object), place))
-            textures_.keepReady(sprite->sprite, place.w, place.h, place.flipX, place.flipY);
+        if (!placeSprite(*sprite, worldToScreen * worldMatrix(*object), place)) continue;
+        textures_.keepReady(sprite->sprite, place.w, place.h, place.flipX, place.flipY);
+        if (continuesSides(place)) textures_.keepReady(sprite->sprite, place.w, place.h, !place.flipX, place.flipY);
     }
 }
 
 void SdlRenderer::drawCanvas(GameObject& canvasObject) {
     nodes_.clear();
-    UiLayout::collect(canvasObject, nodes_);
+    UiLayout::collect(canvasObject, nodes_, box_.area());
     for (const UiNode& n : nodes_) {
         const Affine2 m = toScreen_ * n.toCanvas;
         for (auto& c : n.object->components()) {
@@ -219,7 +219,30 @@ void SdlRenderer::drawCanvas(GameObject& canvasObject) {
 void SdlRenderer::drawSprite(const SpriteRenderer& sprite, const Affine2& toScreen) {
     Rect rect;
     Vec2 uvMin, uvMax;
-    if (spriteRect(sprite, rect, uvMin, uvMax)) drawPicture(sprite.sprite, toScreen, rect, rect, uvMin, uvMax, sprite.color);
+    if (!spriteRect(sprite, rect, uvMin, uvMax)) return;
+    drawPicture(sprite.sprite, toScreen, rect, rect, uvMin, uvMax, sprite.color);
+    ScreenCopy place;
+    if (!placeOnScreen(toScreen, rect, uvMin, uvMax, place) || !continuesSides(place)) return;
+    // Copies side by side, every other one mirrored, so each meets its neighbour with the same pixels.
+    const Vec2 mirroredMin{uvMax.x, uvMin.y}, mirroredMax{uvMin.x, uvMax.y};
+    for (const int side : {-1, 1})
+        for (int k = 1;; ++k) {
+            const int shift = side * k * place.w;
+            if (place.x + shift + place.w <= clip_[0] || place.x + shift >= clip_[0] + clip_[2]) break;
+            const bool mirrored = k % 2 == 1;
+            drawPicture(sprite.sprite, Affine2::translate({static_cast<float>(shift), 0.f}) * toScreen, rect, rect,
+                        mirrored ? mirroredMin : uvMin, mirrored ? mirroredMax : uvMax, sprite.color);
+        }
+}
+
+bool SdlRenderer::continuesSides(const ScreenCopy& place) const {
+    if (box_.width <= Letterbox::kWidth || place.angle != 0.f || place.w <= 0 || place.h <= 0) return false;
+    const float middleLeft = box_.offset.x + (box_.width - Letterbox::kWidth) * 0.5f * box_.scale;
+    const float middleRight = middleLeft + Letterbox::kWidth * box_.scale;
+    const bool spansMiddle = static_cast<float>(place.x) <= middleLeft + 0.5f &&
+                             static_cast<float>(place.x + place.w) >= middleRight - 0.5f;
+    const bool leavesColumns = place.x > clip_[0] || place.x + place.w < clip_[0] + clip_[2];
+    return spansMiddle && leavesColumns;
 }
 
 bool SdlRenderer::placeSprite(const SpriteRenderer& sprite, const Affine2& toScreen, ScreenCopy& place) const {
@@ -231,22 +254,33 @@ bool SdlRenderer::placeSprite(const SpriteRenderer& sprite, const Affine2& toScr
 
 void SdlRenderer::drawImage(const Image& image, const UiNode& node, const Affine2& toScreen) {
     Rect rect = node.rect;
+    Rect whole = rect;  // what the whole picture spans: more than rect when it covers it
     const Picture* picture = nullptr;
     if (!image.sprite.empty()) {
         picture = Resources::picture(image.sprite);
         if (!picture || picture->width() <= 0) return;  // missing pictures are reported by name when first asked for
         const int w = picture->width(), h = picture->height();
-        if (image.preserveAspect && h > 0 && rect.w > 0.f && rect.h > 0.f) {
+        if ((image.preserveAspect || image.coverAspect) && h > 0 && rect.w > 0.f && rect.h > 0.f) {
             const float aspect = static_cast<float>(w) / static_cast<float>(h);
             const Vec2 c = rect.center();
-            if (rect.w / rect.h > aspect) rect = {c.x - rect.h * aspect * 0.5f, rect.y, rect.h * aspect, rect.h};
-            else rect = {rect.x, c.y - rect.w / aspect * 0.5f, rect.w, rect.w / aspect};
+            const Rect byHeight{c.x - rect.h * aspect * 0.5f, rect.y, rect.h * aspect, rect.h};
+            const Rect byWidth{rect.x, c.y - rect.w / aspect * 0.5f, rect.w, rect.w / aspect};
+            const float shape = rect.w / rect.h;
+            if (image.preserveAspect) rect = whole = shape > aspect ? byHeight : byWidth;
+            else if (image.fillAmount >= 1.f && shape != aspect) whole = shape > aspect ? byWidth : byHeight;
         }
     }
     const Color color = image.drawnColor();
     if (image.fillAmount >= 1.f) {
-        if (picture) drawPicture(image.sprite, toScreen, rect, rect, {0.f, 0.f}, {1.f, 1.f}, color);
-        else fill(toScreen, rect, color);
+        if (!picture) {
+            fill(toScreen, rect, color);
+        } else if (whole == rect) {
+            drawPicture(image.sprite, toScreen, rect, rect, {0.f, 0.f}, {1.f, 1.f}, color);
+        } else {
+            const Vec2 uvMin{(rect.x - whole.x) / whole.w, (rect.y - whole.y) / whole.h};
+            const Vec2 uvMax{(rect.x + rect.w - whole.x) / whole.w, (rect.y + rect.h - whole.y) / whole.h};
+            drawPicture(image.sprite, toScreen, whole, rect, uvMin, uvMax, color);
+        }
         return;
     }
     const std::vector<FillVertex> shown =

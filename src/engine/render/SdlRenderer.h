@@ -57,8 +57,8 @@ private:
 
     // The world's drawables in drawing order, and the sprites kept ready while hidden.
     void collectWorld(Scene& scene);
-    // The first world item to draw: everything below an opaque picture that covers the letterbox is
-    // hidden. items_.size() when the world is empty; covered tells whether that item covers all.
+    // The first world item to draw: everything below an opaque picture that covers the reference area
+    // (with the sides it is continued to) is hidden. items_.size() when the world is empty; covered tells whether that item covers all.
     std::size_t firstShown(const Affine2& worldToScreen, bool& covered);
     void drawWorld(const Affine2& worldToScreen, std::size_t first);
     // Makes the pictures of hidden sprites marked keepReady ready at the size they would be drawn.
@@ -67,6 +67,10 @@ private:
     // The engine's notices (Notice), over whatever the scene drew.
     void drawNotices();
     void drawSprite(const SpriteRenderer& sprite, const Affine2& toScreen);
+    // On a screen wider than 16:9, a picture placed so that it spans the middle 16:9 of the view side
+    // to side (a scenery) but not the whole view goes on past its sides as mirror images of itself:
+    // the wider view gets no empty columns and nothing is stretched.
+    bool continuesSides(const ScreenCopy& place) const;
     // Where the sprite's picture goes on screen as one copy; false when it is not drawn as one
     // (missing, turned or sheared).
     bool placeSprite(const SpriteRenderer& sprite, const Affine2& toScreen, ScreenCopy& place) const;
@@ -108,7 +112,7 @@ private:
     TextLayoutCache layouts_;
     Letterbox box_;
     Affine2 toScreen_;
-    int clip_[4] = {0, 0, 0, 0};  // the letterbox's pixels: x, y, w, h
+    int clip_[4] = {0, 0, 0, 0};  // the reference area's pixels: x, y, w, h
     // Kept between frames so a frame does not allocate them anew.
     std::vector<WorldItem> items_;
     std::vector<std::pair<GameObject*, const SpriteRenderer*>> hiddenKept_;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
 namespace orvo {
-namespace {
-}
 
 Letterbox Letterbox::fit(Vec2 screen) {
     Letterbox l;
     if (screen.x <= 0.f || screen.y <= 0.f) return l;
-    l.scale = std::min(screen.x / kWidth, screen.y / kHeight);
-    l.offset = {(screen.x - kWidth * l.scale) * 0.5f, (screen.y - kHeight * l.scale) * 0.5f};
+    l.width = std::max(kWidth, kHeight * screen.x / screen.y);
+    l.scale = std::min(screen.x / l.width, screen.y / kHeight);
+    l.offset = {(screen.x - l.width * l.scale) * 0.5f, (screen.y - kHeight * l.scale) * 0.5f};
     return l;
 }
 
@@ -24,5 +24,7 @@ Vec2 Letterbox::toReference(Vec2 s) const {
 Vec2 Letterbox::toScreen(Vec2 r) const { return {offset.x + r.x * scale, offset.y + (kHeight - r.y) * scale}; }
 
 void Canvas::describe(Fields& f) { f.field("sortingOrder", sortingOrder); }
+
+Rect Canvas::referenceRect() { return Letterbox::fit(Input::screenSize()).area(); }
 
 } // namespace orvo

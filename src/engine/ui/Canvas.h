@@ -5,12 +5,15 @@
 
 namespace orvo {
 
-// The UI is laid out in a fixed 1920x1080 reference space and shown letterboxed:
-// scaled uniformly to fit the screen and centred, with bars on the longer side.
+// The UI is laid out in a reference space 1080 units tall. Up to 16:9 it is 1920 wide and shown
+// letterboxed: scaled uniformly to fit the screen and centred, with bars on the longer side. A wider
+// screen widens it to the screen's own shape, so it fills the screen: what is anchored to a side
+// moves out to that edge and the rest keeps its 1920x1080 layout about the middle.
 struct Letterbox {
-    static constexpr float kWidth = 1920.f;
+    static constexpr float kWidth = 1920.f;  // the width up to 16:9
     static constexpr float kHeight = 1080.f;
 
+    float width = kWidth;  // the reference width on this screen
     float scale = 1.f;
     Vec2 offset{};  // screen pixels from the top-left corner to the reference area
 
@@ -18,8 +21,10 @@ struct Letterbox {
     // Screen pixels (origin top-left, y down) to reference units (origin bottom-left, y up).
     Vec2 toReference(Vec2 screen) const;
     Vec2 toScreen(Vec2 reference) const;
+    // The whole reference area, in reference units.
+    Rect area() const { return {0.f, 0.f, width, kHeight}; }
     // The reference area on the screen, in pixels (x, y is its top-left corner here).
-    Rect viewport() const { return {offset.x, offset.y, kWidth * scale, kHeight * scale}; }
+    Rect viewport() const { return {offset.x, offset.y, width * scale, kHeight * scale}; }
 };
 
 // Root of a UI tree. Canvases draw after the world, lower sortingOrder first; within one canvas
@@ -29,7 +34,8 @@ public:
     int sortingOrder = 0;
 
     void describe(Fields& f) override;
-    static Rect referenceRect() { return {0.f, 0.f, Letterbox::kWidth, Letterbox::kHeight}; }
+    // The reference area on the input's screen (Input::screenSize), where pointers are laid out.
+    static Rect referenceRect();
 };
 
 } // namespace orvo

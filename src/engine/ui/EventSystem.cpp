@@ -64,12 +64,12 @@ GameObject* topmostHit(const UiNode& node, Vec2 reference) {
 }
 
 // The last drawn element that takes the pointer: searched from the top, so the search ends at it.
-GameObject* raycastCanvases(const Scene& scene, Vec2 reference) {
+GameObject* raycastCanvases(const Scene& scene, Vec2 reference, const Rect& area) {
     const std::vector<Canvas*> canvases = UiLayout::canvases(scene);
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         GameObject& root = (*canvas)->gameObject();
         UiNode rootNode;
-        if (!root.activeInHierarchy() || !UiLayout::locate(root, rootNode)) continue;
+        if (!root.activeInHierarchy() || !UiLayout::locate(root, rootNode, area)) continue;
         if (GameObject* hit = topmostHit(rootNode, reference)) return hit;
     }
     return nullptr;
@@ -139,11 +139,12 @@ void EventSystem::forgetDead() {
 
 GameObject* EventSystem::raycast(Vec2 screen) const {
     if (!scene()) return nullptr;
+    // Laid out for the input's screen, as the renderer lays it out for a screen of that shape.
     const Letterbox box = Letterbox::fit(Input::screenSize());
     const Vec2 reference = box.toReference(screen);
-    if (GameObject* ui = raycastCanvases(*scene(), reference)) return ui;
+    if (GameObject* ui = raycastCanvases(*scene(), reference, box.area())) return ui;
     Affine2 toWorld;
-    if (!Camera::worldToReference(*scene()).invert(toWorld)) return nullptr;
+    if (!Camera::worldToReference(*scene(), box.width).invert(toWorld)) return nullptr;
     return raycastWorld(*scene(), toWorld.apply(reference));
 }
 
@@ -160,7 +161,7 @@ PointerEventData EventSystem::eventData(const PointerEvent& e, const Pointer& p,
     const Letterbox box = Letterbox::fit(Input::screenSize());
     d.canvasPosition = box.toReference(e.position);
     Affine2 toWorld;
-    if (Camera::worldToReference(*scene()).invert(toWorld)) d.worldPosition = toWorld.apply(d.canvasPosition);
+    if (Camera::worldToReference(*scene(), box.width).invert(toWorld)) d.worldPosition = toWorld.apply(d.canvasPosition);
     d.pressed = p.pressed;
     d.hovered = hit;
     return d;

@@ -20,6 +20,7 @@ void Image::describe(Fields& f) {
     f.field("fillOrigin", fillOrigin);
     f.field("fillClockwise", fillClockwise);
     f.field("preserveAspect", preserveAspect);
+    f.field("coverAspect", coverAspect);
     f.field("raycastTarget", raycastTarget);
 }
 

@@ -9,7 +9,7 @@
 namespace orvo {
 namespace {
 
-UiNode rootNode(GameObject& canvasObject) { return {&canvasObject, Affine2{}, Canvas::referenceRect()}; }
+UiNode rootNode(GameObject& canvasObject, const Rect& area) { return {&canvasObject, Affine2{}, area}; }
 
 // The parent is a copy: out grows while its children are added.
 void collectBelow(const UiNode parent, std::vector<UiNode>& out) {
@@ -52,19 +52,19 @@ UiNode UiLayout::child(GameObject& object, const UiNode& parent) {
     return node;
 }
 
-bool UiLayout::locate(GameObject& object, UiNode& out) {
+bool UiLayout::locate(GameObject& object, UiNode& out, const Rect& area) {
     GameObject* root = canvasRoot(object);
     if (!root) return false;
     std::vector<GameObject*> chain;
     for (GameObject* o = &object; o != root; o = o->parent()) chain.push_back(o);
-    out = rootNode(*root);
+    out = rootNode(*root, area);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) out = child(**it, out);
     return true;
 }
 
-void UiLayout::collect(GameObject& canvasObject, std::vector<UiNode>& out) {
+void UiLayout::collect(GameObject& canvasObject, std::vector<UiNode>& out, const Rect& area) {
     if (!canvasObject.activeInHierarchy()) return;
-    const UiNode root = rootNode(canvasObject);
+    const UiNode root = rootNode(canvasObject, area);
     out.push_back(root);
     collectBelow(root, out);
 }

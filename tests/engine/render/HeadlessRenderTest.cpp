@@ -13,10 +13,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/render/PixelProbe.h"
+#include "support/TestSupport.h"
 
 using namespace orvo;
 using orvo::test::UiScene;
@@ -97,6 +99,34 @@ TEST_F(HeadlessRender, OtherScreenShapesAreLetterboxed) {
     EXPECT_EQ(pixel(s.get(), 500, 900), (Rgb{0, 0, 0}));
 }
 
+TEST_F(HeadlessRender, ScreensWiderThanSixteenByNineAreFilledAndTheirSidesAnchoredToTheEdges) {
+    GameObject& full = UiScene::image(ui.canvas, "full", 0.f, 0.f, 0.f, 0.f, Color::rgba(255, 0, 0)).gameObject();
+    full.getComponent<RectTransform>()->stretch();
+    GameObject& corner = UiScene::image(ui.canvas, "corner", 0.f, 0.f, 100.f, 100.f, Color::rgba(0, 255, 0)).gameObject();
+    RectTransform& rt = *corner.getComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1.f, 0.f};
+    struct Case {
+        int w, h;
+        Vec2 bar;                 // a pixel in a bar, or of the filled area at the very edge
+        bool barred;
+        Vec2 cornerInside, cornerOutside;  // pixels of the bottom-right box and just left of it
+    };
+    const Case cases[] = {
+        {2400, 1080, {0.f, 540.f}, false, {2399.f, 1079.f}, {2298.f, 1079.f}},
+        {2560, 1080, {2559.f, 540.f}, false, {2460.f, 980.f}, {2459.f, 980.f}},
+        // Narrower than 16:9: the 1920x1080 area, 1280 x 720, between bars of 120 px.
+        {1280, 960, {640.f, 119.f}, true, {1279.f, 839.f}, {1212.f, 839.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const auto s = draw(c.w, c.h);
+        const auto px = [&](Vec2 p) { return pixel(s.get(), static_cast<int>(p.x), static_cast<int>(p.y)); };
+        EXPECT_EQ(px(c.bar), c.barred ? (Rgb{0, 0, 0}) : kRed);
+        EXPECT_EQ(px(c.cornerInside), kGreen);
+        EXPECT_EQ(px(c.cornerOutside), kRed);
+    }
+}
+
 TEST_F(HeadlessRender, RichTextDrawsItsColouredRunInsideItsBox) {
     Text& t = UiScene::box(ui.canvas, "log", 100.f, 700.f, 900.f, 200.f).addComponent<Text>();
     t.text = "<color=#ff0000>HHHH</color>";
@@ -120,7 +150,7 @@ class HeadlessSprites : public HeadlessRender {
 protected:
     void SetUp() override {
         oldRoot = Resources::root();
-        dir = std::filesystem::temp_directory_path() / ("orvo-render-" + std::to_string(::getpid()));
+        dir = test::newTempFolder("orvo-render");
         std::filesystem::create_directories(dir / "probe");
         SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
@@ -153,6 +183,59 @@ TEST_F(HeadlessSprites, WorldSpritesDrawThroughTheCamera) {
     sprite.flipX = true;
     s = draw();
     EXPECT_EQ(at(s.get(), 700.f, 540.f), (Rgb{0, 0, 255}));
+}
+
+TEST_F(HeadlessSprites, WideScreensSeeMoreWorldAndSceneriesGoOnMirroredPastTheirSides) {
+    GameObject& scenery = ui.scene.createObject("scenery");
+    SpriteRenderer& back = scenery.addComponent<SpriteRenderer>();
+    back.sprite = "probe/blue";  // yellow left half, blue right half
+    back.size = {1920.f, 1080.f};
+    GameObject& figure = ui.scene.createObject("figure");
+    figure.localPosition = {1100.f, 0.f, 0.f};  // past the 16:9 view, in the wider one
+    SpriteRenderer& small = figure.addComponent<SpriteRenderer>();
+    small.sprite = "probe/blue";
+    small.size = {100.f, 100.f};
+    const Rgb yellow{255, 255, 0}, blue{0, 0, 255};
+    // 2400 wide: the scenery spans x 240..2160 and its mirror images the columns beside it (a
+    // repeat would put its blue right half on the left).
+    const auto s = draw(2400, 1080);
+    EXPECT_EQ(at(s.get(), 0.f, 540.f), yellow);
+    EXPECT_EQ(at(s.get(), 239.f, 900.f), yellow);
+    EXPECT_EQ(at(s.get(), 2160.f, 100.f), blue);
+    EXPECT_EQ(at(s.get(), 2399.f, 540.f), blue);
+    EXPECT_EQ(at(s.get(), 2260.f, 540.f), yellow);  // the figure's left half, drawn over the mirror
+    // The mirror images follow the scenery's own flip.
+    back.flipX = true;
+    const auto flipped = draw(2400, 1080);
+    EXPECT_EQ(at(flipped.get(), 0.f, 540.f), blue);
+    EXPECT_EQ(at(flipped.get(), 2399.f, 540.f), yellow);
+    // Up to 16:9 the scenery fills the view as drawn.
+    EXPECT_EQ(at(draw().get(), 0.f, 540.f), blue);
+}
+
+TEST_F(HeadlessSprites, CoveringImagesKeepThePicturesShapeAndCutOffWhatOverflows) {
+    // A square in four bands from the top: red, green, blue, yellow.
+    SDL_Surface* bands = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    const Uint8 colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SDL_Rect band{0, i * 10, 40, 10};
+        SDL_FillRect(bands, &band, SDL_MapRGBA(bands->format, colours[i][0], colours[i][1], colours[i][2], 255));
+    }
+    ASSERT_EQ(IMG_SavePNG(bands, (dir / "probe/bands.png").string().c_str()), 0);
+    SDL_FreeSurface(bands);
+    Image& image = UiScene::image(ui.canvas, "backdrop", 400.f, 400.f, 800.f, 200.f, Color::rgba(255, 255, 255));
+    image.sprite = "probe/bands";
+    const Rgb blue{0, 0, 255};
+    // Stretched, the four bands share the 200 rows; covering, the picture is 800 tall and only its
+    // middle shows: green above blue.
+    auto s = draw();
+    EXPECT_EQ(at(s.get(), 800.f, 580.f), kRed);
+    image.coverAspect = true;
+    s = draw();
+    EXPECT_EQ(at(s.get(), 800.f, 580.f), kGreen);
+    EXPECT_EQ(at(s.get(), 410.f, 420.f), blue);
+    EXPECT_EQ(at(s.get(), 800.f, 620.f), kBackground);  // nothing beyond the rectangle
+    EXPECT_EQ(at(s.get(), 800.f, 380.f), kBackground);
 }
 
 TEST_F(HeadlessSprites, CanvasesDrawOverTheWorldAndMissingPicturesDrawNothing) {
@@ -197,7 +280,7 @@ TEST_F(HeadlessRender, ParticlesDrawInTheWorldAndOnCanvasesWhereTheirSystemIs) {
 
 TEST_F(HeadlessRender, PngFilesHoldTheFrame) {
     UiScene::image(ui.canvas, "red", 0.f, 0.f, 960.f, 1080.f, Color::rgba(255, 0, 0));
-    const auto path = std::filesystem::temp_directory_path() / ("orvo-shot-" + std::to_string(::getpid()) + ".png");
+    const auto path = test::newTempFolder("orvo-shot") / "shot.png";
     ASSERT_TRUE(renderSceneToPng(ui.scene, path.string(), 640, 360));
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     ASSERT_NE(loaded, nullptr);
@@ -208,7 +291,7 @@ TEST_F(HeadlessRender, PngFilesHoldTheFrame) {
     EXPECT_EQ(pixel(rgba, 500, 180), kBackground);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(path.parent_path());
     EXPECT_FALSE(renderSceneToPng(ui.scene, "/nonexistent-dir/x.png", 64, 36));
 }
 

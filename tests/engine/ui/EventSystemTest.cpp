@@ -51,7 +51,10 @@ protected:
         journal.clear();
         Input::setScreenSize({1920.f, 1080.f});
     }
-    void TearDown() override { SceneManager::unloadAll(); }
+    void TearDown() override {
+        SceneManager::unloadAll();
+        Input::setScreenSize({1920.f, 1080.f});
+    }
     // Makes the scene active and returns it; the builder stays usable for references.
     Scene& activate() { return SceneManager::setActiveScene(std::move(ui.owned)); }
     static void frame() { FrameLoop::step(1.f / 60.f); }
@@ -275,6 +278,35 @@ TEST_F(EventDispatch, LetterboxedScreensHitTheSameElements) {
     Input::queuePointer({PointerEvent::Kind::Up, {1020.f, 90.f}, 0});
     frame();
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventDispatch, WideScreensHitRightAnchoredElementsAtTheRightEdgeAndTheWorldAboutTheMiddle) {
+    GameObject& attack = probed(ui.canvas, "attack", 0.f, 0.f, 200.f, 200.f);
+    RectTransform& rt = *attack.getComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1.f, 0.f};
+    rt.anchoredPosition = {-40.f, 40.f};
+    ui.scene.createObject("camera").addComponent<Camera>();
+    GameObject& monster = ui.scene.createObject("monster");
+    monster.localPosition = {110.f, -270.f, 0.f};
+    BoxCollider2D& box = monster.addComponent<BoxCollider2D>();
+    box.size = {40.f, 40.f};
+    int taps = 0;
+    box.onTap.addListener([&] { ++taps; });
+    Input::setScreenSize({2400.f, 1080.f});
+    activate();
+    const auto press = [](Vec2 at) {
+        Input::queuePointer({PointerEvent::Kind::Down, at, 0});
+        Input::queuePointer({PointerEvent::Kind::Up, at, 0});
+        frame();
+    };
+    // The button spans x 2160..2360 and rows 840..1040 of this screen.
+    press({2350.f, 1030.f});
+    EXPECT_EQ(journal, (Journal{"attack.enter", "attack.down", "attack.up", "attack.click", "attack.exit"}));
+    journal.clear();
+    press({1860.f, 1030.f});  // where it sits on a 16:9 screen
+    EXPECT_TRUE(journal.empty());
+    press({1200.f + 110.f, 540.f + 270.f});
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(EventDispatch, APressWhoseReleaseWasLostEndsWithoutAClickWhenTheNextComes) {

@@ -22,9 +22,10 @@ TEST(Letterbox, MapsScreenPointsIntoTheReferenceArea) {
         {{1024.f, 768.f}, {0.f, 96.f}, {0.f, 1080.f}},
         {{1024.f, 768.f}, {512.f, 384.f}, {960.f, 540.f}},
         {{1024.f, 768.f}, {512.f, 40.f}, {960.f, 1185.f}},  // in the bar: outside the area
-        // Very wide: bars left and right.
-        {{3840.f, 1080.f}, {960.f, 1080.f}, {0.f, 0.f}},
-        {{3840.f, 1080.f}, {2880.f, 0.f}, {1920.f, 1080.f}},
+        // Wider than 16:9: the area widens to the screen's shape, no bars.
+        {{3840.f, 1080.f}, {0.f, 1080.f}, {0.f, 0.f}},
+        {{3840.f, 1080.f}, {3840.f, 0.f}, {3840.f, 1080.f}},
+        {{1200.f, 540.f}, {1200.f, 270.f}, {2400.f, 540.f}},
     };
     for (const MapCase& c : cases) {
         const Letterbox box = Letterbox::fit(c.screenSize);
@@ -34,6 +35,21 @@ TEST(Letterbox, MapsScreenPointsIntoTheReferenceArea) {
         const Vec2 back = box.toScreen(r);
         EXPECT_NEAR(back.x, c.screenPoint.x, 1e-3f);
         EXPECT_NEAR(back.y, c.screenPoint.y, 1e-3f);
+    }
+}
+
+TEST(Letterbox, WidensTheReferenceAreaOnlyForScreensWiderThanSixteenByNine) {
+    const struct {
+        Vec2 screen;
+        float width;
+    } cases[] = {
+        {{1920.f, 1080.f}, 1920.f}, {{1280.f, 720.f}, 1920.f}, {{1280.f, 960.f}, 1920.f}, {{1080.f, 2400.f}, 1920.f},
+        {{2400.f, 1080.f}, 2400.f}, {{2560.f, 1080.f}, 2560.f}, {{1200.f, 540.f}, 2400.f}, {{0.f, 0.f}, 1920.f},
+    };
+    for (const auto& c : cases) {
+        const Letterbox box = Letterbox::fit(c.screen);
+        EXPECT_FLOAT_EQ(box.width, c.width) << c.screen.x << "x" << c.screen.y;
+        EXPECT_FLOAT_EQ(box.area().w, c.width);
     }
 }
 
