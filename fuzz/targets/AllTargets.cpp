@@ -5,7 +5,7 @@
 namespace orvo::fuzz {
 
 std::span<const NamedTarget> allTargets() {
-    static constexpr std::array<NamedTarget, 10> kTargets{{
+    static constexpr std::array<NamedTarget, 11> kTargets{{
         {"scene_loader", sceneLoader},
         {"wav", wav},
         {"video_description", videoDescription},
@@ -16,6 +16,7 @@ std::span<const NamedTarget> allTargets() {
         {"rich_text", richText},
         {"save_import", saveImport},
         {"ogg_vorbis", oggVorbis},
+        {"replay", replay},
     }};
     return kTargets;
 }

@@ -29,6 +29,7 @@ std::string release(std::string_view bytes);
 std::string richText(std::string_view bytes);
 std::string saveImport(std::string_view bytes);
 std::string oggVorbis(std::string_view bytes);
+std::string replay(std::string_view bytes);
 
 // True when `text` starts with `prefix`: messages must name where the bytes came from.
 bool startsWith(std::string_view text, std::string_view prefix);

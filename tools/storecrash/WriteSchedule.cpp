@@ -41,6 +41,8 @@ Write WriteSchedule::at(std::uint64_t n) const {
     return {"inventoryeqs", inventoryOf((r >> 16) % 200, n)};
 }
 
+bool WriteSchedule::pausesAfter(std::uint64_t n) const { return mix(~seed_ ^ mix(n)) % 2048 == 0; }
+
 std::string describe(const Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
     if (const auto* s = std::get_if<std::string>(&value))

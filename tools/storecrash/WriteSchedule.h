@@ -25,6 +25,9 @@ class WriteSchedule {
 public:
     explicit WriteSchedule(std::uint64_t seed) : seed_(seed) {}
     Write at(std::uint64_t n) const;
+    // Now and then the game stops saving for a while (a menu, a fight); the store's thread
+    // starts its log over only in such a pause, so the writer makes some too.
+    bool pausesAfter(std::uint64_t n) const;
 
 private:
     std::uint64_t seed_;

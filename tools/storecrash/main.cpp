@@ -37,6 +37,8 @@ extern char** environ;
 namespace {
 
 constexpr int kReportFd = 3;  // the child's end of the pipe
+// Longer than the store's thread waits for quiet before it starts the log over.
+constexpr std::chrono::milliseconds kPause{70};
 
 struct Settings {
     int kills = 200;
@@ -104,6 +106,7 @@ void report(std::uint64_t n) {
                 std::_Exit(2);
             }
             report(n);
+            if (schedule.pausesAfter(n)) std::this_thread::sleep_for(kPause);
         }
     } catch (const StoreError& e) {
         std::fprintf(stderr, "orvo-storecrash child: %s\n", e.what());
