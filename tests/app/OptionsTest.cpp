@@ -43,6 +43,19 @@ TEST(Options, TakesValuesAfterAnEqualsSignToo) {
     EXPECT_FLOAT_EQ(o->delta, 0.25f);
 }
 
+TEST(Options, ARecordingIsMadeAnywhereAndReplayedHeadless) {
+    std::string error;
+    auto recorded = parse({"--record", "run.orvorec", "--scene", "battle", "--seed", "5"}, error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_EQ(recorded->record, "run.orvorec");
+    EXPECT_FALSE(recorded->headless);
+    auto replayed = parse({"--replay=/dev/null", "--screenshot", "end.png", "--size", "640x360"}, error);
+    ASSERT_TRUE(replayed) << error;
+    EXPECT_EQ(replayed->replay, "/dev/null");
+    EXPECT_TRUE(replayed->headless);
+    EXPECT_EQ(replayed->screenshot, "end.png");
+}
+
 struct BadArgs {
     const char* label;
     std::vector<std::string> args;
@@ -85,7 +98,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"release_is_a_folder", {"--release", "/"}, "--release: no such file /"},
                       BadArgs{"content_not_a_folder", {"--content", "/nonexistent"}, "--content: no such folder"},
                       BadArgs{"export_and_import", {"--export-save", "a.json", "--import-save", "b.json"},
-                              "--export-save and --import-save cannot be used together"}),
+                              "--export-save and --import-save cannot be used together"},
+                      BadArgs{"record_and_replay", {"--replay", "/dev/null", "--record", "r.orvorec"},
+                              "--record and --replay cannot be used together"},
+                      BadArgs{"replay_and_script", {"--replay=/dev/null", "--script=/dev/null"},
+                              "--replay and --script cannot be used together"},
+                      BadArgs{"replay_and_seed", {"--seed", "3", "--replay", "/dev/null"},
+                              "--replay and --seed cannot be used together"},
+                      BadArgs{"replay_and_scene", {"--replay", "/dev/null", "--scene", "battle"},
+                              "--replay and --scene cannot be used together"},
+                      BadArgs{"replay_and_frames", {"--replay", "/dev/null", "--frames", "9"},
+                              "--replay and --frames cannot be used together"},
+                      BadArgs{"replay_and_delta", {"--replay", "/dev/null", "--delta", "0.5"},
+                              "--replay and --delta cannot be used together"},
+                      BadArgs{"replay_and_data_dir", {"--replay", "/dev/null", "--data-dir", "/tmp"},
+                              "--replay and --data-dir cannot be used together"},
+                      BadArgs{"replay_in_a_window", {"--replay", "/dev/null", "--fullscreen"},
+                              "--replay and --fullscreen cannot be used together"},
+                      BadArgs{"record_and_export", {"--record", "r.orvorec", "--export-save", "a.json"},
+                              "--export-save and --record cannot be used together"},
+                      BadArgs{"record_empty", {"--record="}, "--record needs a value"},
+                      BadArgs{"missing_replay", {"--replay", "/nonexistent.orvorec"},
+                              "--replay: no such file /nonexistent.orvorec"}),
     [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });
 
 } // namespace

@@ -8,7 +8,8 @@
 
 namespace orvo {
 
-InputRecorder::InputRecorder(InputRecording& into) : out_(into), owner_(std::this_thread::get_id()) {
+InputRecorder::InputRecorder(InputRecording& into)
+    : out_(into), owner_(std::this_thread::get_id()), firstFrame_(Time::frameCount()) {
     Input::setListener(this);
     // The screen the run starts on maps its first pointers; a replay must start on the same.
     heardScreenSize(Input::screenSize());
@@ -22,18 +23,23 @@ void InputRecorder::finish() {
     finished_ = true;
     Input::setListener(nullptr);
     FrameLoop::removeSystem(kSystemName);
-    std::erase_if(out_.inputs, [this](const RecordedInput& in) { return in.frame >= frame_; });
-    out_.frames = frame_;
+    const int frames = framesRun();
+    std::erase_if(out_.inputs, [frames](const RecordedInput& in) { return in.frame >= frames; });
+    out_.frames = frames;
 }
 
+// Counted by the engine's clock, which every frame moves on first: the count does not hang on
+// where among the frame's systems the recorder's own runs.
+int InputRecorder::framesRun() const { return static_cast<int>(Time::frameCount() - firstFrame_); }
+
 void InputRecorder::frameStarted(float delta) {
-    if (out_.deltas.empty() || out_.deltas.back().seconds != delta) out_.deltas.push_back({frame_, delta});
-    ++frame_;
+    const int frame = framesRun() - 1;
+    if (out_.deltas.empty() || out_.deltas.back().seconds != delta) out_.deltas.push_back({frame, delta});
 }
 
 void InputRecorder::add(RecordedInput input) {
     if (finished_) return;
-    input.frame = frame_;
+    input.frame = framesRun();
     out_.inputs.push_back(std::move(input));
 }
 
@@ -46,7 +52,7 @@ void InputRecorder::heardLog(LogLevel level, std::string_view text) {
     if (std::this_thread::get_id() != owner_ || finished_ || logPaused_ || isDeviceLine(text)) return;
     // Lines written while a frame runs or after it (drawing, closing) count as that frame's; lines
     // before the first frame as frame 0's.
-    out_.log.push_back({std::max(frame_ - 1, 0), level, std::string(text)});
+    out_.log.push_back({std::max(framesRun() - 1, 0), level, std::string(text)});
 }
 
 void InputRecorder::heardPointer(const PointerEvent& event) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <thread>
 
@@ -9,7 +10,8 @@ namespace orvo {
 
 // Records the run into an InputRecording while it lives: every input as Input hears it (so a
 // window's, a script's and a test's input alike), each frame's duration, and the log lines that
-// the log's sink hands on. Inputs heard before a frame starts are that frame's.
+// the log's sink hands on. Inputs heard before a frame starts are that frame's; log lines written
+// while it runs or after it (drawing it) are its.
 class InputRecorder : public InputListener {
 public:
     explicit InputRecorder(InputRecording& into);
@@ -26,7 +28,7 @@ public:
     // Stops listening and closes the recording at the frames run; inputs that came after the last
     // frame never reached the game and are dropped.
     void finish();
-    int framesRun() const { return frame_; }
+    int framesRun() const;
 
     void heardPointer(const PointerEvent& event) override;
     void heardKey(Key key, bool down, InputDevice from) override;
@@ -43,7 +45,7 @@ private:
 
     InputRecording& out_;
     std::thread::id owner_;
-    int frame_ = 0;
+    std::int64_t firstFrame_;
     Vec2 screen_{};
     bool logPaused_ = false;
     bool finished_ = false;
