@@ -250,6 +250,10 @@ TEST_F(HouseAdServiceTest, TheAdvertisementAndTheBannerAreDrawnOverTheScene) {
     EXPECT_LT(barToGo.g, 80) << barToGo;   // dark where it has not
     const Rgb closeButton = pixel(ad.get(), 852, 14);  // an edge of the button, beside its word
     EXPECT_LT(closeButton.r, 100) << closeButton;  // the button's dark panel over the red clip
+    // On a screen wider than 16:9 the bar still runs to the right edge.
+    SurfacePtr wide = renderSceneToSurface(scene, 1200, 540);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(pixel(wide.get(), 1195, 536), (Rgb{40, 40, 40}));
 }
 
 } // namespace
