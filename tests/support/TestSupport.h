@@ -71,6 +71,14 @@ private:
     std::filesystem::path path_;
 };
 
+// A new empty folder under the temporary folder with a name the system makes unique (a process
+// id is not: it is the same in every run of the tests as wasm). The caller removes it.
+inline std::filesystem::path newTempFolder(std::string_view prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
 inline std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestScene.h"
+#include "support/TestSupport.h"
 
 using namespace orvo;
 using orvo::test::UiScene;
@@ -55,7 +56,7 @@ protected:
             GTEST_SKIP() << "no accelerated renderer here";
 
         oldRoot = Resources::root();
-        dir = std::filesystem::temp_directory_path() / ("orvo-accel-" + std::to_string(::getpid()));
+        dir = test::newTempFolder("orvo-accel");
         std::filesystem::create_directories(dir / "probe");
         std::ofstream(dir / "probe/halves.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="40" viewBox="0 0 80 40">)"

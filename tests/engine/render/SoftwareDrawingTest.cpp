@@ -19,6 +19,7 @@
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/render/PixelProbe.h"
+#include "support/TestSupport.h"
 
 using namespace orvo;
 using orvo::test::UiScene;
@@ -64,7 +65,7 @@ class SoftwareDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         oldRoot = Resources::root();
-        dir = std::filesystem::temp_directory_path() / ("orvo-drawing-" + std::to_string(::getpid()));
+        dir = test::newTempFolder("orvo-drawing");
         std::filesystem::create_directories(dir / "probe");
         write("board", checkerboard());
         write("quarters", kQuarters);
