@@ -100,6 +100,7 @@ protected:
 TEST_F(RecordReplay, AScriptedBattleReplaysToTheSameLogAndSave) {
     const InputRecording recorded = record(1, 3600, scriptedPlayer(1.f));
     ASSERT_GT(heroLines(recorded), 20) << "the scripted player should fight";
+    EXPECT_EQ(recorded.endScene, "battle");
     EXPECT_NE(recorded.endSave.find("\"magicpoint\""), std::string::npos) << recorded.endSave;
 
     const InputRecording replayed = replay(recorded);

@@ -154,7 +154,7 @@ int closeRecording(const app::Options& options, InputRecorder& recorder, InputRe
         return status ? status : 1;
     }
     Debug::log("replay " + options.replay + " ends as recorded: " + std::to_string(own.frames) + " frames, " +
-               std::to_string(own.log.size()) + " log lines, the same saved state");
+               std::to_string(own.log.size()) + " log lines, in scene '" + own.endScene + "' with the same saved state");
     return status;
 }
 

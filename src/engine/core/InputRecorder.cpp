@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace orvo {
@@ -35,6 +37,9 @@ int InputRecorder::framesRun() const { return static_cast<int>(Time::frameCount(
 void InputRecorder::frameStarted(float delta) {
     const int frame = framesRun() - 1;
     if (out_.deltas.empty() || out_.deltas.back().seconds != delta) out_.deltas.push_back({frame, delta});
+    // The scene the last frame ran, kept as it goes: a window unloads its scene before it returns.
+    const Scene* scene = SceneManager::activeScene();
+    if (scene && scene->name() != out_.endScene) out_.endScene = scene->name();
 }
 
 void InputRecorder::add(RecordedInput input) {

@@ -9,8 +9,8 @@
 namespace orvo {
 
 // Records the run into an InputRecording while it lives: every input as Input hears it (so a
-// window's, a script's and a test's input alike), each frame's duration, and the log lines that
-// the log's sink hands on. Inputs heard before a frame starts are that frame's; log lines written
+// window's, a script's and a test's input alike), each frame's duration, the scene of the last
+// frame, and the log lines that the log's sink hands on. Inputs heard before a frame starts are that frame's; log lines written
 // while it runs or after it (drawing it) are its.
 class InputRecorder : public InputListener {
 public:

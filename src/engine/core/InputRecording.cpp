@@ -195,6 +195,7 @@ private:
         if (!first.empty() && first[0] >= '0' && first[0] <= '9') return takeFrameRecord(first, words);
         if (first == "end") return takeEnd(words);
         if (first == "end-save") return takeText(words, out_.endSave, endSaveSeen_, "end-save");
+        if (first == "end-scene") return takeEndScene(words);
         if (frameRecordsSeen_) return fail("'" + std::string(first) + "' belongs before the first frame's records");
         takeHeader(first, words);
     }
@@ -240,6 +241,12 @@ private:
         if (!isSceneName(out_.scene)) return fail("'scene' expects a scene name of letters, digits, '_' and '-'");
         if (how == "chosen") out_.sceneChosen = true;
         else if (!how.empty()) fail("unexpected '" + std::string(how) + "' after the scene name");
+    }
+
+    void takeEndScene(Words& words) {
+        if (!once(endSceneSeen_, "end-scene")) return;
+        out_.endScene = std::string(words.rest());
+        if (!isSceneName(out_.endScene)) fail("'end-scene' expects a scene name of letters, digits, '_' and '-'");
     }
 
     void takeDay(Words& words) {
@@ -383,7 +390,7 @@ private:
     int lastFrame_ = 0;
     bool versionSeen_ = false, frameRecordsSeen_ = false, ended_ = false;
     bool seedSeen_ = false, sceneSeen_ = false, daySeen_ = false, releaseSeen_ = false, contentSeen_ = false,
-         resourcesSeen_ = false, startSaveSeen_ = false, endSaveSeen_ = false;
+         resourcesSeen_ = false, startSaveSeen_ = false, endSaveSeen_ = false, endSceneSeen_ = false;
 };
 
 std::string formatInput(const RecordedInput& in) {
@@ -446,6 +453,7 @@ std::string formatInputRecording(const InputRecording& r) {
                    escape(r.log[l].text) + "\n";
         if (d == r.deltas.size() && i == r.inputs.size() && l == r.log.size()) break;
     }
+    if (!r.endScene.empty()) out += "end-scene " + r.endScene + "\n";
     if (!r.endSave.empty()) out += "end-save " + escape(r.endSave) + "\n";
     out += "end " + std::to_string(r.frames) + "\n";
     return out;
@@ -498,6 +506,8 @@ std::string firstDifference(const InputRecording& recorded, const InputRecording
     if (recorded.frames != replayed.frames)
         return "the recording ran " + std::to_string(recorded.frames) + " frames, the replay " +
                std::to_string(replayed.frames);
+    if (recorded.endScene != replayed.endScene)
+        return "the recording ended in scene '" + recorded.endScene + "', the replay in '" + replayed.endScene + "'";
     if (recorded.endSave != replayed.endSave)
         return "the saved state at the end differs: recorded " + recorded.endSave + ", replayed " + replayed.endSave;
     return {};

@@ -63,7 +63,7 @@ struct RecordedDelta {
 //   FRAME pad NAME down|up                  FRAME focus-lost
 //   FRAME text TEXT                         FRAME screen WIDTH HEIGHT
 //   FRAME log info|warning|error TEXT
-//   end-save DOCUMENT
+//   end-scene NAME                          end-save DOCUMENT
 //   end FRAMES
 // Frames never go back. Texts, paths and documents run to the end of the line with '%', control
 // characters and DEL written as %XX.
@@ -83,6 +83,7 @@ struct InputRecording {
     std::optional<std::int32_t> day;
     std::string releaseFile, contentDir, resourceDir;  // empty: the game's defaults
     std::string startSave, endSave;                    // saved state documents; empty: none
+    std::string endScene;                              // the scene on screen at the end; empty: none
     int frames = 0;
     std::vector<RecordedDelta> deltas;
     std::vector<RecordedInput> inputs;
@@ -104,7 +105,7 @@ std::optional<InputRecording> readInputRecording(const std::filesystem::path& fi
 bool writeInputRecording(const std::filesystem::path& file, const InputRecording& recording, std::string& error);
 
 // The first way a replay's own recording differs from the one it played ("" when none): the frames
-// run, the log line by line, the saved state at the end.
+// run, the log line by line, the scene and the saved state at the end.
 std::string firstDifference(const InputRecording& recorded, const InputRecording& replayed);
 
 } // namespace orvo

@@ -34,6 +34,7 @@ InputRecording everyKindOfRecord() {
     r.resourceDir = "res%20";
     r.startSave = "{\"format\": \"orvo-save\",\n \"keys\": {\"playerName\": \"Ann 100%\"}}";
     r.endSave = "{\"keys\": {\"rank\": 3}}";
+    r.endScene = "kingdom";
     r.deltas = {{0, 0.f}, {1, 1.f / 60.f}, {4, 0.0999999866f}, {5, 1.f / 60.f}};
     RecordedInput screen;
     screen.kind = RecordedInput::Kind::ScreenSize;
@@ -79,7 +80,7 @@ TEST(InputRecording, ComesBackExactlyFromItsText) {
     EXPECT_TRUE(*back == r) << text;
     EXPECT_EQ(formatInputRecording(*back), text);
     // Every record keeps to its line.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25) << text;
 }
 
 TEST(InputRecording, AFrameLastsAsItsLatestDeltaSays) {
@@ -169,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"screen_zero", "0 screen 0 720\n", "line 4: 'screen' expects a width and a height above 0 and at most 65536"},
         BadRecording{"screen_huge", "0 screen 1e6 720\n",
                      "line 4: 'screen' expects a width and a height above 0 and at most 65536"},
+        BadRecording{"end_scene_is_a_path", "end-scene /etc\n",
+                     "line 4: 'end-scene' expects a scene name of letters, digits, '_' and '-'"},
         BadRecording{"unknown_frame_record", "0 jump\n", "line 4: unknown record 'jump'"},
         BadRecording{"log_level", "0 log loud hello\n", "line 4: 'log' expects info, warning or error"},
         BadRecording{"text_bad_escape", "0 text 100%\n", "line 4: '%' at column 4 is not followed by two hexadecimal digits"},
@@ -221,6 +224,8 @@ TEST(InputRecording, TellsTheFirstWayAReplayEndedOtherwise) {
         {"a line fewer", [](InputRecording& r) { r.log.pop_back(); },
          "log line 3: only the recording has frame 6 error '100% <color=#ff0000>done</color>'"},
         {"ended early", [](InputRecording& r) { r.frames = 5; }, "the recording ran 9 frames, the replay 5"},
+        {"other scene", [](InputRecording& r) { r.endScene = "main"; },
+         "the recording ended in scene 'kingdom', the replay in 'main'"},
         {"other save", [](InputRecording& r) { r.endSave = "{}"; },
          "the saved state at the end differs: recorded {\"keys\": {\"rank\": 3}}, replayed {}"},
         // Inputs are the replay's own: it hears what it queued, plus the screen it started on.
