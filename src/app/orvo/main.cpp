@@ -1,4 +1,5 @@
 // orvo: the game. In a window by default; --headless runs frames without one.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +36,8 @@
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/GameComponents.h"
 #include "game/flow/CustomVideo.h"
+#include "game/flow/SoundSettings.h"
+#include "game/persistence/EquipmentDataIoController.h"
 #include "game/flow/LandingPageController.h"
 #include "game/flow/ReleaseConfig.h"
 #include "game/persistence/DataController.h"
@@ -132,12 +135,67 @@ void describeStart(const app::Options& options, std::int32_t day, InputRecording
     recording.resourceDir = options.resourceDir;
 }
 
+// Stored values a run reads beside the save document: the advertisements' daily count, the sound
+// settings and a damaged inventory kept aside.
+struct KeptValue {
+    std::string key;
+    bool text;
+};
+const std::vector<KeptValue>& valuesBesideTheSave() {
+    static const std::vector<KeptValue> values = {
+        {HouseAdService::kDayKey, false},      {HouseAdService::kShownTodayKey, false},
+        {SoundSettings::kMusicKey, true},      {SoundSettings::kEffectsKey, true},
+        {SoundSettings::kMuteKey, true},       {EquipmentDataIoController::kDamagedInventoryKey, true}};
+    return values;
+}
+
+std::vector<RecordedValue> valuesOf(const SettingsStore& store) {
+    std::vector<RecordedValue> out;
+    for (const KeptValue& kept : valuesBesideTheSave()) {
+        if (!store.hasKey(kept.key)) continue;
+        RecordedValue v;
+        v.key = kept.key;
+        v.isText = kept.text;
+        if (kept.text) v.text = store.getString(kept.key);
+        else v.number = store.getInt(kept.key);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+// Puts a recording's start values into the store; one the game does not keep, or of the other
+// kind, is refused with nothing written.
+bool restoreValues(const std::vector<RecordedValue>& values, const std::string& file, SettingsStore& store,
+                   std::string& error) {
+    for (const RecordedValue& v : values) {
+        const auto& kept = valuesBesideTheSave();
+        const auto known = std::find_if(kept.begin(), kept.end(), [&v](const KeptValue& k) { return k.key == v.key; });
+        if (known == kept.end() || known->text != v.isText) {
+            error = file + ": start-value '" + v.key + "' is not a " + (v.isText ? "text" : "number") + " the game keeps";
+            return false;
+        }
+    }
+    for (const RecordedValue& v : values) v.isText ? store.setString(v.key, v.text) : store.setInt(v.key, v.number);
+    return true;
+}
+
+// A recording that cannot be written is found out before the player plays, not after.
+bool canWriteRecording(const std::string& file, std::string& error) {
+    std::error_code ec;
+    const std::string probe = file + ".part";
+    const bool ok = !std::filesystem::is_directory(file, ec) && std::ofstream(probe, std::ios::app).good();
+    std::filesystem::remove(probe, ec);
+    if (!ok) error = "--record: " + file + " cannot be written";
+    return ok;
+}
+
 // The end of a --record or --replay run: the recording is written, or the replay compared with it.
 int closeRecording(const app::Options& options, InputRecorder& recorder, InputRecording& own,
                    const InputRecording* played, int status) {
     activeRecorder.store(nullptr);
     recorder.finish();
     own.endSave = SaveTransfer::exportDocument(SettingsStore::current());
+    own.endValues = valuesOf(SettingsStore::current());
     if (!played) {
         std::string error;
         if (!writeInputRecording(options.record, own, error)) {
@@ -314,6 +372,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.record.empty() && !canWriteRecording(options.record, error)) {
+        std::fprintf(stderr, "orvo: %s\n", error.c_str());
+        return 2;
+    }
     std::optional<InputRecording> played;
     if (!options.replay.empty()) {
         played = readInputRecording(options.replay, error);
@@ -367,9 +429,10 @@ int main(int argc, char** argv) {
     // A recorded run starts from the saved state it found and keeps the day it started on.
     const bool recorded = !options.record.empty() || played;
     InputRecording own;
-    if (played && !played->startSave.empty() &&
-        !SaveTransfer::importDocument(played->startSave, options.replay + ": start-save", SettingsStore::current(),
-                                      error)) {
+    if (played && ((!played->startSave.empty() &&
+                    !SaveTransfer::importDocument(played->startSave, options.replay + ": start-save",
+                                                  SettingsStore::current(), error)) ||
+                   !restoreValues(played->startValues, options.replay, SettingsStore::current(), error))) {
         std::fprintf(stderr, "orvo: %s\n", error.c_str());
         return 2;
     }
@@ -377,6 +440,7 @@ int main(int argc, char** argv) {
     if (recorded) {
         describeStart(options, day, own);
         own.startSave = SaveTransfer::exportDocument(SettingsStore::current());
+        own.startValues = valuesOf(SettingsStore::current());
     }
 
     // A development run of one scene lets a new player play it at once, as a Knight with the

@@ -196,6 +196,7 @@ private:
         if (first == "end") return takeEnd(words);
         if (first == "end-save") return takeText(words, out_.endSave, endSaveSeen_, "end-save");
         if (first == "end-scene") return takeEndScene(words);
+        if (first == "end-value") return takeValue(words, out_.endValues, "end-value");
         if (frameRecordsSeen_) return fail("'" + std::string(first) + "' belongs before the first frame's records");
         takeHeader(first, words);
     }
@@ -218,6 +219,7 @@ private:
         if (first == "content") return takeText(words, out_.contentDir, contentSeen_, "content");
         if (first == "resources") return takeText(words, out_.resourceDir, resourcesSeen_, "resources");
         if (first == "start-save") return takeText(words, out_.startSave, startSaveSeen_, "start-save");
+        if (first == "start-value") return takeValue(words, out_.startValues, "start-value");
         fail("unknown record '" + std::string(first) + "'");
     }
 
@@ -241,6 +243,33 @@ private:
         if (!isSceneName(out_.scene)) return fail("'scene' expects a scene name of letters, digits, '_' and '-'");
         if (how == "chosen") out_.sceneChosen = true;
         else if (!how.empty()) fail("unexpected '" + std::string(how) + "' after the scene name");
+    }
+
+    // A key is one word of printable characters, given once.
+    void takeValue(Words& words, std::vector<RecordedValue>& into, std::string_view what) {
+        RecordedValue value;
+        value.key = std::string(words.next());
+        const bool printable = std::all_of(value.key.begin(), value.key.end(), [](char c) {
+            return static_cast<unsigned char>(c) > 0x20 && c != 0x7f && c != '%';
+        });
+        if (value.key.empty() || value.key.size() > InputRecording::kMaxKey || !printable)
+            return fail("'" + std::string(what) + "' expects a key of 1 to " + std::to_string(InputRecording::kMaxKey) +
+                        " printable characters");
+        for (const RecordedValue& v : into)
+            if (v.key == value.key) return fail("a second '" + std::string(what) + "' for key '" + value.key + "'");
+        const std::string_view kind = words.next();
+        if (kind == "int") {
+            long long n = 0;
+            if (!toWhole(words.rest(), INT32_MIN, INT32_MAX, n)) return fail("'" + value.key + "' expects a 32-bit whole number");
+            value.number = static_cast<std::int32_t>(n);
+        } else if (kind == "text") {
+            value.isText = true;
+            std::string problem;
+            if (!unescape(words.rest(), value.text, problem)) return fail(problem);
+        } else {
+            return fail("'" + std::string(what) + "' expects int or text after the key");
+        }
+        into.push_back(std::move(value));
     }
 
     void takeEndScene(Words& words) {
@@ -411,6 +440,15 @@ std::string formatInput(const RecordedInput& in) {
     return line;
 }
 
+std::string formatValue(const char* what, const RecordedValue& v) {
+    return std::string(what) + " " + v.key + (v.isText ? " text " + escape(v.text) : " int " + std::to_string(v.number)) +
+           "\n";
+}
+
+std::string describe(const RecordedValue& v) {
+    return v.isText ? "'" + v.text + "'" : std::to_string(v.number);
+}
+
 std::string describe(const RecordedLogLine& line) {
     return "frame " + std::to_string(line.frame) + " " + std::string(nameOf(kLevels, line.level)) + " '" + line.text + "'";
 }
@@ -441,6 +479,7 @@ std::string formatInputRecording(const InputRecording& r) {
         {"release", &r.releaseFile}, {"content", &r.contentDir}, {"resources", &r.resourceDir}, {"start-save", &r.startSave}};
     for (const auto& [name, value] : texts)
         if (!value->empty()) out += std::string(name) + " " + escape(*value) + "\n";
+    for (const RecordedValue& v : r.startValues) out += formatValue("start-value", v);
     // Records of each frame in the order they came: its duration, its inputs, then its log.
     std::size_t d = 0, i = 0, l = 0;
     const int last = r.frames;
@@ -455,6 +494,7 @@ std::string formatInputRecording(const InputRecording& r) {
     }
     if (!r.endScene.empty()) out += "end-scene " + r.endScene + "\n";
     if (!r.endSave.empty()) out += "end-save " + escape(r.endSave) + "\n";
+    for (const RecordedValue& v : r.endValues) out += formatValue("end-value", v);
     out += "end " + std::to_string(r.frames) + "\n";
     return out;
 }
@@ -510,6 +550,17 @@ std::string firstDifference(const InputRecording& recorded, const InputRecording
         return "the recording ended in scene '" + recorded.endScene + "', the replay in '" + replayed.endScene + "'";
     if (recorded.endSave != replayed.endSave)
         return "the saved state at the end differs: recorded " + recorded.endSave + ", replayed " + replayed.endSave;
+    for (const RecordedValue& v : recorded.endValues) {
+        const auto same = std::find_if(replayed.endValues.begin(), replayed.endValues.end(),
+                                       [&v](const RecordedValue& o) { return o.key == v.key; });
+        if (same == replayed.endValues.end()) return "'" + v.key + "' is " + describe(v) + " at the end of the recording only";
+        if (!(*same == v))
+            return "'" + v.key + "' ends as " + describe(v) + " in the recording, " + describe(*same) + " in the replay";
+    }
+    for (const RecordedValue& v : replayed.endValues)
+        if (std::none_of(recorded.endValues.begin(), recorded.endValues.end(),
+                         [&v](const RecordedValue& o) { return o.key == v.key; }))
+            return "'" + v.key + "' is " + describe(v) + " at the end of the replay only";
     return {};
 }
 

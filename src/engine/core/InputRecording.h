@@ -42,6 +42,16 @@ struct RecordedLogLine {
     bool operator==(const RecordedLogLine&) const = default;
 };
 
+// A stored value outside the saved state document that the run reads (a device's own settings).
+struct RecordedValue {
+    std::string key;
+    bool isText = false;
+    std::int32_t number = 0;
+    std::string text;
+
+    bool operator==(const RecordedValue&) const = default;
+};
+
 // A frame's duration; it holds from `frame` on until the next change.
 struct RecordedDelta {
     int frame = 0;
@@ -58,12 +68,14 @@ struct RecordedDelta {
 //   orvo-recording 1
 //   seed 42                       scene battle chosen          day 810357
 //   release FILE | content DIR | resources DIR                 start-save DOCUMENT
+//   start-value KEY int NUMBER | start-value KEY text TEXT
 //   FRAME delta SECONDS
 //   FRAME down|up|move X Y POINTER          FRAME key NAME down|up DEVICE
 //   FRAME pad NAME down|up                  FRAME focus-lost
 //   FRAME text TEXT                         FRAME screen WIDTH HEIGHT
 //   FRAME log info|warning|error TEXT
 //   end-scene NAME                          end-save DOCUMENT
+//   end-value KEY int NUMBER | end-value KEY text TEXT
 //   end FRAMES
 // Frames never go back. Texts, paths and documents run to the end of the line with '%', control
 // characters and DEL written as %XX.
@@ -76,6 +88,7 @@ struct InputRecording {
     static constexpr float kMaxCoordinate = 1e7f;
     static constexpr float kMaxScreenSide = 65536.f;
     static constexpr float kMaxDelta = 1.f;
+    static constexpr std::size_t kMaxKey = 256;
 
     std::uint32_t seed = 0;
     std::string scene;
@@ -84,6 +97,7 @@ struct InputRecording {
     std::string releaseFile, contentDir, resourceDir;  // empty: the game's defaults
     std::string startSave, endSave;                    // saved state documents; empty: none
     std::string endScene;                              // the scene on screen at the end; empty: none
+    std::vector<RecordedValue> startValues, endValues;  // values beside the documents, by key
     int frames = 0;
     std::vector<RecordedDelta> deltas;
     std::vector<RecordedInput> inputs;
@@ -105,7 +119,7 @@ std::optional<InputRecording> readInputRecording(const std::filesystem::path& fi
 bool writeInputRecording(const std::filesystem::path& file, const InputRecording& recording, std::string& error);
 
 // The first way a replay's own recording differs from the one it played ("" when none): the frames
-// run, the log line by line, the scene and the saved state at the end.
+// run, the log line by line, the scene, the saved state and the values at the end.
 std::string firstDifference(const InputRecording& recorded, const InputRecording& replayed);
 
 } // namespace orvo

@@ -35,6 +35,8 @@ InputRecording everyKindOfRecord() {
     r.startSave = "{\"format\": \"orvo-save\",\n \"keys\": {\"playerName\": \"Ann 100%\"}}";
     r.endSave = "{\"keys\": {\"rank\": 3}}";
     r.endScene = "kingdom";
+    r.startValues = {{"houseAdDay", false, -7, ""}, {"orvo.sound.mute", true, 0, "1 %\n"}};
+    r.endValues = {{"houseAdDay", false, 50757, ""}, {"orvo.sound.music", true, 0, ""}};
     r.deltas = {{0, 0.f}, {1, 1.f / 60.f}, {4, 0.0999999866f}, {5, 1.f / 60.f}};
     RecordedInput screen;
     screen.kind = RecordedInput::Kind::ScreenSize;
@@ -80,7 +82,7 @@ TEST(InputRecording, ComesBackExactlyFromItsText) {
     EXPECT_TRUE(*back == r) << text;
     EXPECT_EQ(formatInputRecording(*back), text);
     // Every record keeps to its line.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 29) << text;
 }
 
 TEST(InputRecording, AFrameLastsAsItsLatestDeltaSays) {
@@ -172,6 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 4: 'screen' expects a width and a height above 0 and at most 65536"},
         BadRecording{"end_scene_is_a_path", "end-scene /etc\n",
                      "line 4: 'end-scene' expects a scene name of letters, digits, '_' and '-'"},
+        BadRecording{"value_without_kind", "start-value rank\n", "line 4: 'start-value' expects int or text after the key"},
+        BadRecording{"value_not_a_number", "end-value rank int 2147483648\n", "line 4: 'rank' expects a 32-bit whole number"},
+        BadRecording{"value_key_twice", "start-value rank int 1\nstart-value rank int 2\n",
+                     "line 5: a second 'start-value' for key 'rank'"},
+        BadRecording{"value_key_missing", "start-value  int 1\n",
+                     "line 4: 'start-value' expects a key of 1 to 256 printable characters"},
+        BadRecording{"value_key_too_long", "end-value " + std::string(257, 'k') + " int 1\n",
+                     "line 4: 'end-value' expects a key of 1 to 256 printable characters"},
         BadRecording{"unknown_frame_record", "0 jump\n", "line 4: unknown record 'jump'"},
         BadRecording{"log_level", "0 log loud hello\n", "line 4: 'log' expects info, warning or error"},
         BadRecording{"text_bad_escape", "0 text 100%\n", "line 4: '%' at column 4 is not followed by two hexadecimal digits"},
@@ -226,6 +236,14 @@ TEST(InputRecording, TellsTheFirstWayAReplayEndedOtherwise) {
         {"ended early", [](InputRecording& r) { r.frames = 5; }, "the recording ran 9 frames, the replay 5"},
         {"other scene", [](InputRecording& r) { r.endScene = "main"; },
          "the recording ended in scene 'kingdom', the replay in 'main'"},
+        {"other value", [](InputRecording& r) { r.endValues[0].number = 1; },
+         "'houseAdDay' ends as 50757 in the recording, 1 in the replay"},
+        {"a value of another kind", [](InputRecording& r) { r.endValues[1].isText = false; },
+         "'orvo.sound.music' ends as '' in the recording, 0 in the replay"},
+        {"a value fewer", [](InputRecording& r) { r.endValues.pop_back(); },
+         "'orvo.sound.music' is '' at the end of the recording only"},
+        {"a value more", [](InputRecording& r) { r.endValues.push_back({"houseAdShownToday", false, 2, ""}); },
+         "'houseAdShownToday' is 2 at the end of the replay only"},
         {"other save", [](InputRecording& r) { r.endSave = "{}"; },
          "the saved state at the end differs: recorded {\"keys\": {\"rank\": 3}}, replayed {}"},
         // Inputs are the replay's own: it hears what it queued, plus the screen it started on.
