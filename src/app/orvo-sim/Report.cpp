@@ -98,12 +98,13 @@ double chanceOfRoll(double stated) {
 std::string summaryTable(const std::vector<RunRecord>& runs, const SimSetup& setup, const std::string& policy) {
     std::string out;
     const auto n = static_cast<std::int64_t>(runs.size());
-    std::int64_t won = 0, died = 0, timedOut = 0, faults = 0;
+    std::int64_t won = 0, died = 0, timedOut = 0, left = 0, faults = 0;
     double gameSeconds = 0;
     for (const RunRecord& r : runs) {
         won += r.outcome == Outcome::won;
         died += r.outcome == Outcome::died;
         timedOut += r.outcome == Outcome::timedOut;
+        left += r.outcome == Outcome::left;
         faults += !r.fault.empty();
         gameSeconds += r.gameSeconds;
     }
@@ -111,9 +112,11 @@ std::string summaryTable(const std::vector<RunRecord>& runs, const SimSetup& set
                   static_cast<long long>(n), policy.c_str(), jobName(setup.job).c_str(), setup.look, setup.skills[0],
                   setup.skills[1], setup.skills[2], setup.skills[3], setup.skills[4], setup.skills[5], setup.heroPower,
                   setup.startRank);
-    out += format("won %lld (%.1f%%), died %lld (%.1f%%), timed out %lld, failed checks %lld; %.1f game hours played\n\n",
+    out += format("won %lld (%.1f%%), died %lld (%.1f%%), timed out %lld, left %lld, failed checks %lld; %.1f game "
+                  "hours played\n\n",
                   static_cast<long long>(won), share(won, n), static_cast<long long>(died), share(died, n),
-                  static_cast<long long>(timedOut), static_cast<long long>(faults), gameSeconds / 3600.0);
+                  static_cast<long long>(timedOut), static_cast<long long>(left), static_cast<long long>(faults),
+                  gameSeconds / 3600.0);
 
     out += "rank reached   runs    share\n";
     std::map<int, std::int64_t> byRank;

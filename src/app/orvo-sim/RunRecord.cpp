@@ -62,6 +62,7 @@ const char* outcomeName(Outcome o) {
     case Outcome::won: return "won";
     case Outcome::died: return "died";
     case Outcome::timedOut: return "timed out";
+    case Outcome::left: return "left";
     }
     return "?";
 }
@@ -121,7 +122,7 @@ std::optional<RunRecord> fromLine(const std::string& line, std::string& error) {
         r.seed = j.at("seed").get<std::uint32_t>();
         const int job = j.at("job").get<int>();
         const int outcome = j.at("outcome").get<int>();
-        if (job < 0 || job > 1 || outcome < 0 || outcome > 2) throw std::out_of_range("job or outcome");
+        if (job < 0 || job > 1 || outcome < 0 || outcome > 3) throw std::out_of_range("job or outcome");
         r.job = static_cast<HeroJob>(job);
         r.outcome = static_cast<Outcome>(outcome);
         r.rankReached = j.at("rank").get<std::int32_t>();

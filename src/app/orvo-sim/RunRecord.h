@@ -20,7 +20,8 @@ struct SkillTally {
     bool operator==(const SkillTally&) const = default;
 };
 
-enum class Outcome { won, died, timedOut };
+// left: the player took one of the battle's ways out (the back key leads to the kingdom).
+enum class Outcome { won, died, timedOut, left };
 enum class DamageSource { attack, skill, finisher, potion, dragon };
 inline constexpr int kDamageSources = 5;
 

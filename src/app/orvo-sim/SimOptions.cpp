@@ -25,6 +25,8 @@ const char* simUsage() {
            "  --delta S                seconds per frame (default 1/60)\n"
            "  --max-minutes M          a battle still going after M game minutes ends as timed out\n"
            "                           (default 60)\n"
+           "                           The back key's way out of the battle ends a run as left: the\n"
+           "                           simulator loads no other scene.\n"
            "  --with-particles         also run the particle effects (nothing in the fight waits on\n"
            "                           them, so the records are the same, only slower)\n"
            "  --check                  fail (exit 1) on a dead fighter acting, a rank out of order, a\n"

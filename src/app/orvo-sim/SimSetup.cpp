@@ -2,9 +2,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/BoundedJson.h"
 #include "engine/store/SettingsStore.h"
 #include "game/battle/PotionController.h"
@@ -20,10 +24,35 @@ constexpr int kMaxNesting = 4;
 constexpr SKILLPOINT kSkillKeys[] = {SKILLPOINT::skill01Point, SKILLPOINT::skill02Point, SKILLPOINT::skill03Point,
                                      SKILLPOINT::skill04Point, SKILLPOINT::skill05Point, SKILLPOINT::skill06Point};
 
+// The catalog's items, copied once from the live catalog or from one built for the purpose, so a
+// set-up can be checked before any scene is loaded.
+const std::map<EquipmentsID, EquipmentInstance>& catalogItems() {
+    static const std::map<EquipmentsID, EquipmentInstance> items = [] {
+        std::map<EquipmentsID, EquipmentInstance> t;
+        auto copy = [&t](const EquipmentLab& lab) {
+            for (const auto& [id, item] : lab) t.emplace(id, item);
+        };
+        if (Equipment::me) {
+            copy(Equipment::me->equipmentsLab);
+            return t;
+        }
+        const Debug::Sink previous = Debug::setSink([](LogLevel, std::string_view) {});
+        {
+            Scene scene("catalog");
+            copy(scene.createObject("catalog").addComponent<Equipment>().equipmentsLab);
+        }
+        Debug::setSink(previous);
+        return t;
+    }();
+    return items;
+}
+
 const EquipmentInstance* itemOf(std::string_view textId) {
     const auto id = fromTextId(textId);
     if (!id || !isEquipmentItem(*id)) return nullptr;
-    return Equipment::findEquipment(*id);
+    const auto& items = catalogItems();
+    const auto it = items.find(*id);
+    return it == items.end() ? nullptr : &it->second;
 }
 
 bool wholeIn(const nlohmann::ordered_json& j, std::int32_t low, std::int32_t high, std::int32_t& out) {

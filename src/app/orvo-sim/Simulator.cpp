@@ -46,6 +46,7 @@ namespace {
 constexpr std::string_view kHeroLog = "battle log (hero): ";
 constexpr std::string_view kBossLog = "battle log (boss): ";
 constexpr int kMaxFastForwardFrames = 100000;
+constexpr std::string_view kLeaveWithoutPackage = "scene package '";
 
 // Roll slots of the record (see skillRollName).
 enum KnightRoll { kKnightStrike2 = 0, kKnightHeal3, kKnightRevive4, kKnightStrike5, kKnightGuard6, kKnightCounter6,
@@ -115,6 +116,7 @@ private:
     void readPotions();
     void frame(Policy& policy);
     void afterFrame();
+    void checkRank();
     bool ended();
     void fault(const std::string& what);
 
@@ -160,6 +162,7 @@ private:
     bool bossDownSeen_ = false;
     std::vector<Key> keysDown_;
     bool potionsRead_ = false;
+    bool left_ = false;
 };
 
 PlayableHero* BattleRun::hero() const {
@@ -185,6 +188,12 @@ void BattleRun::onLine(LogLevel level, std::string_view line) {
     if (options_.trace)
         std::fprintf(stderr, "%lld %.*s\n", static_cast<long long>(record_.frames), static_cast<int>(line.size()),
                      line.data());
+    // The simulator loads no other scene: a change away from the battle fails for want of its
+    // package, and means the player has left.
+    if (level == LogLevel::Error && counting_ && line.starts_with(kLeaveWithoutPackage)) {
+        left_ = true;
+        return;
+    }
     if (level == LogLevel::Error) fault("engine error: " + std::string(line));
     if (!counting_) return;
     if (line.starts_with(kHeroLog)) heroLine(line.substr(kHeroLog.size()));
@@ -256,8 +265,11 @@ void BattleRun::heroLine(std::string_view text) {
     else if (text.starts_with("SKILL 05!!")) ++roll(kFighterFull5).fired;
     else if (text == "use SKILL 06 !!") {
         ++roll(kFighterHeal6).fired;
-        ++roll(kFighterStrike6).chances;
-        press_.sawFighterSkill6 = true;
+        // The strike's roll is read where an energy press shows what follows it.
+        if (press_.kind == Press::energy) {
+            ++roll(kFighterStrike6).chances;
+            press_.sawFighterSkill6 = true;
+        }
     } else if (text == "Energy +4") {
         ++roll(kFighterFull5).chances;
         ++roll(kFighterHeal6).chances;
@@ -475,18 +487,15 @@ void BattleRun::afterFrame() {
         if (const PlayableHero* h = hero())
             record_.lifeLeft[i] = h->attr.maxLifeValue > 0.f ? h->attr.lifeValue / h->attr.maxLifeValue : 0.f;
     }
-    if (battle_->rank != lastRank_) {
-        const bool inOrder = battle_->rank == lastRank_ + 1 ||
-                             (lastRank_ == BattleFieldController::kLastBoxOpen && battle_->rank == BattleFieldController::kWon);
-        if (!inOrder) fault("rank " + std::to_string(battle_->rank) + " follows rank " + std::to_string(lastRank_));
-        lastRank_ = battle_->rank;
-    }
+    checkRank();
     // Chests: each box opens once and rewards come only with an opening.
     const TreasureBox* chest = TreasureBox::me;
     const bool open = chest && chest->isAlreadyCompleteThis;
     if (open && !chestWasOpen_) {
         const auto box = static_cast<std::size_t>(chest->nowBossTreasure);
-        if (box < chestOpened_.size() && chestOpened_[box]) fault("the chest of boss " + std::to_string(box + 1) + " is granted twice");
+        // One opening grants two rewards at most (an item or a point from the list, and a point).
+        if ((box < chestOpened_.size() && chestOpened_[box]) || rewardLinesThisFrame_ > 2)
+            fault("the chest of boss " + std::to_string(box + 1) + " is granted twice");
         if (box < chestOpened_.size()) chestOpened_[box] = true;
         if (chest->t1 && chest->t1->text != TreasureBox::kNoRewardText) record_.itemsWon.push_back(chest->t1->text);
     } else if (rewardLinesThisFrame_ > 0) {
@@ -498,10 +507,28 @@ void BattleRun::afterFrame() {
     helperDown_ = helperDown;
 }
 
+// The rank follows the boss on stage: its own number while it stands, one more once it has
+// fallen (the battle may move it on a frame later), and the win after the last box.
+void BattleRun::checkRank() {
+    const std::int32_t rank = battle_->rank;
+    if (rank < lastRank_) fault("rank " + std::to_string(rank) + " follows rank " + std::to_string(lastRank_));
+    lastRank_ = rank;
+    const bool fits = bossDownSeen_ ? rank == bossOnStage_ || rank == bossOnStage_ + 1 ||
+                                          (bossOnStage_ == kBosses && rank == BattleFieldController::kWon)
+                                    : rank == bossOnStage_;
+    if (!fits)
+        fault("rank " + std::to_string(rank) + " while boss " + std::to_string(bossOnStage_) +
+              (bossDownSeen_ ? " has fallen" : " is on stage"));
+}
+
 bool BattleRun::ended() {
     const PlayableHero* h = hero();
     if (h && h->isDeathrole) {
         record_.outcome = Outcome::died;
+        return true;
+    }
+    if (left_) {
+        record_.outcome = Outcome::left;
         return true;
     }
     if (battle_->rank == BattleFieldController::kWon) {
@@ -569,6 +596,7 @@ RunRecord BattleRun::run(Policy& policy) {
         lastRank_ = battle_->rank;
         dragonPending_ = battle_->isDragonNeedMakeDamage;
         counting_ = true;
+        if (options_.beforeFirstFrame) options_.beforeFirstFrame();
         while (!ended() && record_.fault.empty()) frame(policy);
         counting_ = false;
         record_.gameSeconds = now();

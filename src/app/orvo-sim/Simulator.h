@@ -23,6 +23,9 @@ struct RunOptions {
     bool lean = true;
     // Every log line of the run, with its frame number, goes to standard error.
     bool trace = false;
+    // Called once the battle is set up, before the first frame the policy plays (a caller that
+    // wants exact draws scripts them here).
+    std::function<void()> beforeFirstFrame;
     // Called after each frame with its number; a test plants a fault through it.
     std::function<void(std::int64_t frame)> afterFrame;
 };
