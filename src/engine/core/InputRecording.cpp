@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -482,15 +483,18 @@ std::string formatInputRecording(const InputRecording& r) {
     for (const RecordedValue& v : r.startValues) out += formatValue("start-value", v);
     // Records of each frame in the order they came: its duration, its inputs, then its log.
     std::size_t d = 0, i = 0, l = 0;
-    const int last = r.frames;
-    for (int frame = 0; frame <= last; ++frame) {
+    while (d < r.deltas.size() || i < r.inputs.size() || l < r.log.size()) {
+        // The next frame that has records, so a long quiet stretch costs nothing.
+        int frame = INT_MAX;
+        if (d < r.deltas.size()) frame = std::min(frame, r.deltas[d].frame);
+        if (i < r.inputs.size()) frame = std::min(frame, r.inputs[i].frame);
+        if (l < r.log.size()) frame = std::min(frame, r.log[l].frame);
         if (d < r.deltas.size() && r.deltas[d].frame == frame)
             out += std::to_string(frame) + " delta " + number(r.deltas[d++].seconds) + "\n";
         for (; i < r.inputs.size() && r.inputs[i].frame == frame; ++i) out += formatInput(r.inputs[i]) + "\n";
         for (; l < r.log.size() && r.log[l].frame == frame; ++l)
             out += std::to_string(frame) + " log " + std::string(nameOf(kLevels, r.log[l].level)) + " " +
                    escape(r.log[l].text) + "\n";
-        if (d == r.deltas.size() && i == r.inputs.size() && l == r.log.size()) break;
     }
     if (!r.endScene.empty()) out += "end-scene " + r.endScene + "\n";
     if (!r.endSave.empty()) out += "end-save " + escape(r.endSave) + "\n";
