@@ -84,15 +84,21 @@ struct PressLog {
     bool released = false;
 };
 
+} // namespace
+
 class BattleRun final : public BattleHand {
 public:
-    BattleRun(const SimSetup& setup, const RunOptions& options, std::uint32_t seed)
-        : setup_(setup), options_(options) {
-        record_.seed = seed;
+    BattleRun(const SimSetup& setup, const RunOptions& options) : setup_(setup), options_(options) {
         record_.job = setup.job;
     }
+    BattleRun(const BattleRun&) = delete;
+    BattleRun& operator=(const BattleRun&) = delete;
 
-    RunRecord run(Policy& policy);
+    // Loads the scene with the set-up in the store; nothing has run yet.
+    void prepare();
+    RunRecord play(Policy& policy, std::uint32_t seed);
+    // Unloads the scene and gives the log back.
+    void finish();
 
     const BattleView& view() const override { return view_; }
     void attack() override;
@@ -163,7 +169,10 @@ private:
     std::vector<Key> keysDown_;
     bool potionsRead_ = false;
     bool left_ = false;
+    bool loaded_ = false;
+    Debug::Sink previousSink_;
 };
+
 
 PlayableHero* BattleRun::hero() const {
     if (!battle_) return nullptr;
@@ -578,55 +587,77 @@ void BattleRun::fastForwardTo(std::int32_t rank) {
     }
 }
 
-RunRecord BattleRun::run(Policy& policy) {
-    Debug::Sink previous = Debug::setSink([this](LogLevel level, std::string_view line) { onLine(level, line); });
+void BattleRun::prepare() {
+    previousSink_ = Debug::setSink([this](LogLevel level, std::string_view line) { onLine(level, line); });
     SceneManager::addSource("sim", folderSceneSource(options_.sceneFolder.empty() ? defaultSceneFolder()
                                                                                    : options_.sceneFolder));
     applySetup(setup_);
-    if (load()) {
-        FrameLoop::step(options_.delta);  // the first frame sets the fighters up
-        fastForwardTo(setup_.startRank);
-        if (FightWordController::me) {
-            if (FightWordController::me->criWord) FightWordController::me->criWord->addStateBehaviour("action", criticals_);
-            if (FightWordController::me->missWord) FightWordController::me->missWord->addStateBehaviour("action", misses_);
-        }
-        lastEnemy_ = battle_->nowEnemy;
-        if (auto* boss = dynamic_cast<BossTemplate*>(lastEnemy_)) bossOnStage_ = boss->bossNumber();
-        record_.rankReached = bossOnStage_;
-        lastRank_ = battle_->rank;
-        dragonPending_ = battle_->isDragonNeedMakeDamage;
-        counting_ = true;
-        if (options_.beforeFirstFrame) options_.beforeFirstFrame();
-        while (!ended() && record_.fault.empty()) frame(policy);
-        counting_ = false;
-        record_.gameSeconds = now();
-        record_.bossMisses = misses_.count;
+    loaded_ = load();
+}
+
+RunRecord BattleRun::play(Policy& policy, std::uint32_t seed) {
+    record_.seed = seed;
+    if (!loaded_) return record_;
+    // The draws start from the seed at the first frame, so a battle loaded once and copied for
+    // each run plays as one loaded for it.
+    Random::seedRun(seed);
+    FrameLoop::step(options_.delta);  // the first frame sets the fighters up
+    fastForwardTo(setup_.startRank);
+    if (FightWordController::me) {
+        if (FightWordController::me->criWord) FightWordController::me->criWord->addStateBehaviour("action", criticals_);
+        if (FightWordController::me->missWord) FightWordController::me->missWord->addStateBehaviour("action", misses_);
     }
-    SceneManager::unloadAll();
-    SceneManager::removeSource("sim");
-    Debug::setSink(std::move(previous));
+    lastEnemy_ = battle_->nowEnemy;
+    if (auto* boss = dynamic_cast<BossTemplate*>(lastEnemy_)) bossOnStage_ = boss->bossNumber();
+    record_.rankReached = bossOnStage_;
+    lastRank_ = battle_->rank;
+    dragonPending_ = battle_->isDragonNeedMakeDamage;
+    counting_ = true;
+    if (options_.beforeFirstFrame) options_.beforeFirstFrame();
+    while (!ended() && record_.fault.empty()) frame(policy);
+    counting_ = false;
+    record_.gameSeconds = now();
+    record_.bossMisses = misses_.count;
     return record_;
 }
 
-} // namespace
+void BattleRun::finish() {
+    SceneManager::unloadAll();
+    SceneManager::removeSource("sim");
+    Debug::setSink(std::move(previousSink_));
+}
+
 
 std::string defaultSceneFolder() { return std::string(ORVO_CONTENT_DIR) + "/scenes"; }
 
-RunRecord runBattle(const SimSetup& setup, std::string_view policyName, const PolicySettings& settings,
-                    std::uint32_t seed, const RunOptions& options) {
-    resetRunStatics(seed);
+PreparedBattle::PreparedBattle(const SimSetup& setup, const RunOptions& options) {
+    resetRunStatics(0);
+    run_ = std::make_unique<BattleRun>(setup, options);
+    run_->prepare();
+}
+
+PreparedBattle::~PreparedBattle() {
+    run_->finish();
+    run_.reset();
+    // Nothing of this battle is left for the next: its scene is gone and the statics start over.
+    resetRunStatics(0);
+}
+
+RunRecord PreparedBattle::play(std::string_view policyName, const PolicySettings& settings, std::uint32_t seed) {
     std::unique_ptr<Policy> policy = makePolicy(policyName, settings, seed);
-    BattleRun run(setup, options, seed);
     if (!policy) {
         RunRecord r;
         r.seed = seed;
         r.fault = "unknown policy " + std::string(policyName);
         return r;
     }
-    RunRecord r = run.run(*policy);
-    // Nothing of this run is left for the next: its scene is gone and the statics start over.
-    resetRunStatics(seed);
-    return r;
+    return run_->play(*policy, seed);
+}
+
+RunRecord runBattle(const SimSetup& setup, std::string_view policyName, const PolicySettings& settings,
+                    std::uint32_t seed, const RunOptions& options) {
+    PreparedBattle battle(setup, options);
+    return battle.play(policyName, settings, seed);
 }
 
 } // namespace orvo::sim

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,25 @@ struct RunOptions {
 
 // The scene folder beside the build (the source tree's content/scenes).
 std::string defaultSceneFolder();
+
+class BattleRun;
+
+// A battle scene loaded with its set-up, waiting for a seed; play() runs it once. A worker loads
+// one and forks a copy of itself for each run, so the scene is read once per worker: the draws
+// start from the seed at the first frame, so a copy plays exactly as a battle loaded for its run.
+// The process's engine and game statics are reset when it is made and when it goes.
+class PreparedBattle {
+public:
+    PreparedBattle(const SimSetup& setup, const RunOptions& options);
+    ~PreparedBattle();
+    PreparedBattle(const PreparedBattle&) = delete;
+    PreparedBattle& operator=(const PreparedBattle&) = delete;
+
+    RunRecord play(std::string_view policy, const PolicySettings& settings, std::uint32_t seed);
+
+private:
+    std::unique_ptr<BattleRun> run_;
+};
 
 // Plays one battle from `seed`. The process's engine and game statics are reset first and the
 // scene is unloaded at the end, so runs in one process follow each other but never overlap.

@@ -35,11 +35,38 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The child: every index i with i % workers == w, a line each.
+std::string exitText(int status);
+
+// One run in a copy of the prepared battle: the copy sends its record and ends, so the worker's
+// battle stays as loaded for the next run. A copy that dies is reported as the run's fault.
+bool playCopy(PreparedBattle& battle, const SimOptions& o, std::uint32_t seed, int fd) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const RunRecord r = battle.play(o.policy, o.policySettings, seed);
+        _exit(writeAll(fd, toLine(r) + "\n") ? 0 : 3);
+    }
+    RunRecord failed;
+    failed.seed = seed;
+    failed.job = o.setup.job;
+    if (pid < 0) {
+        failed.fault = "seed " + std::to_string(seed) + ": no process for the run (" + std::strerror(errno) + ")";
+        return writeAll(fd, toLine(failed) + "\n");
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    failed.fault = "seed " + std::to_string(seed) + ": the run " + exitText(status);
+    return writeAll(fd, toLine(failed) + "\n");
+}
+
+// A worker: every index i with i % workers == w, a line each.
 [[noreturn]] void workerMain(const SimOptions& o, std::uint32_t first, std::int64_t count, int w, int workers, int fd) {
-    for (std::int64_t i = w; i < count; i += workers) {
-        const RunRecord r = runBattle(o.setup, o.policy, o.policySettings, seedAt(first, i), o.run);
-        if (!writeAll(fd, toLine(r) + "\n")) _exit(3);
+    {
+        PreparedBattle battle(o.setup, o.run);
+        for (std::int64_t i = w; i < count; i += workers)
+            if (!playCopy(battle, o, seedAt(first, i), fd)) _exit(3);
     }
     ::close(fd);
     std::fflush(nullptr);
@@ -59,9 +86,8 @@ std::vector<RunRecord> runMany(const SimOptions& o, std::uint32_t first, std::in
                                std::string& error) {
     std::vector<RunRecord> records;
     workers = static_cast<int>(std::clamp<std::int64_t>(workers, 1, std::max<std::int64_t>(count, 1)));
-    if (workers == 1) {
-        for (std::int64_t i = 0; i < count; ++i)
-            records.push_back(runBattle(o.setup, o.policy, o.policySettings, seedAt(first, i), o.run));
+    if (count == 1) {
+        records.push_back(runBattle(o.setup, o.policy, o.policySettings, first, o.run));
         return records;
     }
     std::fflush(nullptr);

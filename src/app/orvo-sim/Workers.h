@@ -1,6 +1,7 @@
 // Many battles over worker processes. The engine's state is static (scenes, store, generator,
 // clock), so two battles cannot share a process at the same time: each worker is a forked process
-// that plays its share of the seeds one after another and sends the records back through a pipe.
+// that loads the battle once and, for each of its seeds, forks a copy that plays the run and sends
+// its record back through a pipe.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 namespace orvo::sim {
 
 // The seeds first, first+1, ... (count of them), in that order in the result whatever the number
-// of workers. With one worker the battles run in this process. On a worker that dies or sends
+// of workers. A single run is played in this process. On a worker that dies or sends
 // something unreadable returns the records received and sets `error`.
 std::vector<RunRecord> runMany(const SimOptions& options, std::uint32_t first, std::int64_t count, int workers,
                                std::string& error);

@@ -1,4 +1,6 @@
 // orvo-sim: whole battles of the real battle scene, headless and undrawn, many at a time.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +17,18 @@ using namespace orvo::sim;
 namespace {
 
 constexpr std::size_t kFaultsShown = 20;
+
+// Processor seconds of this process and of every worker and run it has waited for.
+double cpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        getrusage(who, &u);
+        total += static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                 static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
 
 bool writeCsv(const std::string& file, const std::vector<RunRecord>& runs) {
     std::ofstream out(file, std::ios::binary);
@@ -45,8 +59,10 @@ int main(int argc, char** argv) {
     }
 
     const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = cpuSeconds();
     const std::vector<RunRecord> runs = runMany(options, options.seed, options.runs, options.threads, error);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = cpuSeconds() - cpuBefore;
     int status = 0;
     if (!error.empty()) {
         std::fprintf(stderr, "orvo-sim: %s\n", error.c_str());
@@ -66,7 +82,9 @@ int main(int argc, char** argv) {
     if (!options.quiet) std::fputs(summaryTable(runs, options.setup, options.policy).c_str(), stdout);
     double gameSeconds = 0;
     for (const RunRecord& r : runs) gameSeconds += r.gameSeconds;
-    std::printf("speed: %zu runs in %.2f s on %d worker%s, %.0f x real time\n", runs.size(), wall, options.threads,
-                options.threads == 1 ? "" : "s", wall > 0 ? gameSeconds / wall : 0.0);
+    std::printf("speed: %zu runs, %.0f game seconds in %.2f s on %d worker%s: %.0f x real time (%.0f x per processor "
+                "second, %.2f processor seconds)\n",
+                runs.size(), gameSeconds, wall, options.threads, options.threads == 1 ? "" : "s",
+                wall > 0 ? gameSeconds / wall : 0.0, cpu > 0 ? gameSeconds / cpu : 0.0, cpu);
     return status;
 }

@@ -64,17 +64,18 @@ TEST(SimBattle, DifferentSeedsPlayDifferentBattles) {
     EXPECT_NE(a, b);
 }
 
+// Workers load the battle once and play each run in a copy of themselves; the records are those
+// of battles loaded for their runs in this process, in seed order.
 TEST(SimBattle, WorkerProcessesGiveTheRecordsOfOneProcess) {
     SimOptions o;
     o.run = checked();
-    std::string error;
-    const auto alone = runMany(o, 40, 5, 1, error);
-    ASSERT_EQ(error, "");
-    const auto split = runMany(o, 40, 5, 3, error);
-    ASSERT_EQ(error, "");
-    ASSERT_EQ(alone.size(), 5u);
-    EXPECT_EQ(split, alone);
-    for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(alone[i].seed, 40 + i);
+    std::vector<RunRecord> here;
+    for (std::uint32_t seed = 40; seed < 45; ++seed) here.push_back(runBattle(o.setup, o.policy, {}, seed, o.run));
+    for (int workers : {1, 3}) {
+        std::string error;
+        EXPECT_EQ(runMany(o, 40, 5, workers, error), here) << workers << " workers";
+        EXPECT_EQ(error, "");
+    }
 }
 
 TEST(SimBattle, ParticlesOnOrOffPlayTheSameFight) {
