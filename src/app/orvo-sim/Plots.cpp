@@ -105,7 +105,7 @@ public:
             line(x, kArea.y + kArea.h, x, kArea.y + kArea.h + 6, kInk, 2);
             text(names[i], x, kArea.y + kArea.h + 22, 15, 1);
         }
-        text(axisName, kArea.x + kArea.w / 2, kArea.y + kArea.h + 52, 17, 1, true);
+        text(axisName, kArea.x + kArea.w / 2, kArea.y + kArea.h + 66, 17, 1, true);
         return centres;
     }
 
@@ -196,7 +196,7 @@ bool survival(const std::vector<RunRecord>& runs, const SimSetup& setup, const s
         const int y = Chart::yOf(alive[i], 100.0);
         if (i + 1 < alive.size()) c.line(x[i], y, x[i + 1], Chart::yOf(alive[i + 1], 100.0), kSeries[0], 3);
         c.dot(x[i], y, kSeries[0]);
-        c.text(format("%.0f%%", alive[i]), x[i], y - 18, 14, 1);
+        c.text(format(alive[i] >= 10.0 || alive[i] == 0.0 ? "%.0f%%" : "%.1f%%", alive[i]), x[i], y - 18, 14, 1);
         if (i < bosses.size()) {
             const int yf = Chart::yOf(felled[i], 100.0);
             if (i + 1 < felled.size()) c.line(x[i], yf, x[i + 1], Chart::yOf(felled[i + 1], 100.0), kSeries[1], 2);
@@ -211,27 +211,29 @@ bool timePerBoss(const std::vector<RunRecord>& runs, const SimSetup& setup, cons
                  std::string& error) {
     Chart c;
     if (!c.ready()) return error = file.string() + ": no picture to draw in (" + SDL_GetError() + ")", false;
-    c.title("Time to kill per boss", subtitle(runs, setup));
+    c.title("Time per boss: 10th to 90th percentile, median", subtitle(runs, setup));
     const auto bosses = summarizeBosses(runs);
     double top = 0;
     for (const BossSummary& b : bosses)
-        if (b.secondsToKill) top = std::max(top, b.secondsToKill->p90);
+        for (const auto& s : {b.secondsToKill, b.secondsBeforeFall})
+            if (s) top = std::max(top, s->p90);
     const double yMax = niceCeiling(top * 1.1);
     c.valueAxis(yMax, 10, [](double v) { return format("%g s", v); }, "game seconds");
     const auto x = c.categories(bossNames(), "boss");
-    for (std::size_t i = 0; i < bosses.size(); ++i) {
-        const auto& s = bosses[i].secondsToKill;
-        if (!s) {
-            c.text("-", x[i], Chart::yOf(0, yMax) - 14, 15, 1);
-            continue;
-        }
+    // Each boss: the time to fell it (left) and the time the hero stood before falling to it (right).
+    auto box = [&](int centre, const std::optional<Spread>& s, Colour colour, std::int64_t n) {
+        if (!s) return;
         const int y10 = Chart::yOf(s->p10, yMax), y90 = Chart::yOf(s->p90, yMax), ym = Chart::yOf(s->median, yMax);
-        c.fill({x[i] - 22, y90, 45, std::max(2, y10 - y90)}, kSeries[0], 110);
-        c.line(x[i] - 26, ym, x[i] + 26, ym, kSeries[1], 4);
-        c.text(format("%.1f", s->median), x[i], y90 - 14, 14, 1);
-        c.text("n=" + std::to_string(bosses[i].felled), x[i], Chart::yOf(0, yMax) - 12, 12, 1);
+        c.fill({centre - 15, y90, 31, std::max(2, y10 - y90)}, colour, 130);
+        c.line(centre - 18, ym, centre + 18, ym, kInk, 3);
+        c.text(format("%.1f", s->median), centre, y90 - 14, 13, 1);
+        c.text("n=" + std::to_string(n), centre, kArea.y + kArea.h + 42, 11, 1);
+    };
+    for (std::size_t i = 0; i < bosses.size(); ++i) {
+        box(x[i] - 18, bosses[i].secondsToKill, kSeries[0], bosses[i].felled);
+        box(x[i] + 18, bosses[i].secondsBeforeFall, kSeries[3], bosses[i].deaths);
     }
-    c.legend({{"median", kSeries[1]}, {"10th to 90th percentile", kSeries[0]}});
+    c.legend({{"to fell the boss", kSeries[0]}, {"before the hero fell to it", kSeries[3]}, {"median (line)", kInk}});
     return c.save(file, error);
 }
 

@@ -26,8 +26,9 @@ double share(std::int64_t part, std::int64_t whole) {
 }
 
 std::string spreadText(const std::optional<Spread>& s, const char* pattern) {
-    if (!s) return "         -";
-    return format(pattern, s->p10, s->median, s->p90);
+    if (s) return format(pattern, s->p10, s->median, s->p90);
+    const std::size_t width = format(pattern, 0.0, 0.0, 0.0).size();
+    return std::string(width - 1, ' ') + "-";
 }
 
 } // namespace
@@ -44,7 +45,7 @@ std::optional<Spread> spreadOf(std::vector<double> v) {
 
 std::array<BossSummary, kBosses> summarizeBosses(const std::vector<RunRecord>& runs) {
     std::array<BossSummary, kBosses> out{};
-    std::array<std::vector<double>, kBosses> kill, life;
+    std::array<std::vector<double>, kBosses> kill, life, fall;
     for (const RunRecord& r : runs) {
         for (int b = 0; b < kBosses; ++b) {
             const auto i = static_cast<std::size_t>(b);
@@ -55,12 +56,16 @@ std::array<BossSummary, kBosses> summarizeBosses(const std::vector<RunRecord>& r
             }
             if (r.lifeLeft[i]) life[i].push_back(*r.lifeLeft[i]);
         }
-        if (r.outcome == Outcome::died && r.rankReached >= 1 && r.rankReached <= kBosses)
-            ++out[static_cast<std::size_t>(r.rankReached - 1)].deaths;
+        if (r.outcome == Outcome::died && r.rankReached >= 1 && r.rankReached <= kBosses) {
+            const auto i = static_cast<std::size_t>(r.rankReached - 1);
+            ++out[i].deaths;
+            if (r.secondsFought[i]) fall[i].push_back(*r.secondsFought[i]);
+        }
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i].secondsToKill = spreadOf(kill[i]);
         out[i].lifeLeft = spreadOf(life[i]);
+        out[i].secondsBeforeFall = spreadOf(fall[i]);
     }
     return out;
 }
@@ -125,15 +130,18 @@ std::string summaryTable(const std::vector<RunRecord>& runs, const SimSetup& set
         out += format("%-12s %6lld  %6.1f%%\n", rank == 12 ? "won" : format("%d", rank).c_str(),
                       static_cast<long long>(count), share(count, n));
 
-    out += "\nboss  fought  felled  deaths  death rate   seconds to kill p10/med/p90   life left p10/med/p90\n";
+    out += "\nboss  fought  felled  deaths  death rate  seconds to kill p10/med/p90  life left p10/med/p90  "
+           "seconds before the fall p10/med/p90\n";
     const auto bosses = summarizeBosses(runs);
     for (int b = 0; b < kBosses; ++b) {
         const BossSummary& s = bosses[static_cast<std::size_t>(b)];
         if (s.reached == 0) continue;
-        out += format("%4d  %6lld  %6lld  %6lld  %9.1f%%   %s   %s\n", b + 1, static_cast<long long>(s.reached),
-                      static_cast<long long>(s.felled), static_cast<long long>(s.deaths), 100.0 * s.deathRate(),
+        out += format("%4d  %6lld  %6lld  %6lld  %9.1f%%  %s    %s      %s\n", b + 1,
+                      static_cast<long long>(s.reached), static_cast<long long>(s.felled),
+                      static_cast<long long>(s.deaths), 100.0 * s.deathRate(),
                       spreadText(s.secondsToKill, "%8.1f %8.1f %8.1f").c_str(),
-                      spreadText(s.lifeLeft, "%5.2f %5.2f %5.2f").c_str());
+                      spreadText(s.lifeLeft, "%5.2f %5.2f %5.2f").c_str(),
+                      spreadText(s.secondsBeforeFall, "%8.1f %8.1f %8.1f").c_str());
     }
 
     out += "\nskill roll            stated  the roll   chances    fired  observed\n";

@@ -21,6 +21,8 @@ struct BossSummary {
     std::int64_t felled = 0;
     std::int64_t deaths = 0;  // runs whose hero fell to it
     std::optional<Spread> secondsToKill, lifeLeft;
+    // Seconds the hero stood against this boss in the runs it fell to it.
+    std::optional<Spread> secondsBeforeFall;
     double deathRate() const { return reached > 0 ? static_cast<double>(deaths) / static_cast<double>(reached) : 0.0; }
 };
 

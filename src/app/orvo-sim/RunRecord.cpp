@@ -96,6 +96,7 @@ std::string toLine(const RunRecord& r) {
                     {"seconds", r.gameSeconds},
                     {"kill", optionals(r.secondsToKill)},
                     {"life", optionals(r.lifeLeft)},
+                    {"fought", optionals(r.secondsFought)},
                     {"blows", r.heroBlows},
                     {"crits", r.heroCriticals},
                     {"bossBlows", r.bossBlows},
@@ -144,6 +145,7 @@ std::optional<RunRecord> fromLine(const std::string& line, std::string& error) {
         r.skillPointsWon = j.at("points").get<std::int64_t>();
         r.fault = j.at("fault").get<std::string>();
         if (!readOptionals(j.at("kill"), r.secondsToKill) || !readOptionals(j.at("life"), r.lifeLeft) ||
+            !readOptionals(j.at("fought"), r.secondsFought) ||
             !readArray(j.at("finishers"), r.finishers) || !readArray(j.at("potions"), r.potionsUsed) ||
             !readArray(j.at("damage"), r.damageBySource))
             throw std::out_of_range("a list of the wrong size or kind");
@@ -158,6 +160,7 @@ std::string csvHeader() {
     std::string h = "seed,job,outcome,rank,game_seconds,hero_blows,hero_criticals,boss_blows,boss_misses";
     for (int b = 1; b <= kBosses; ++b) h += ",boss" + std::to_string(b) + "_seconds";
     for (int b = 1; b <= kBosses; ++b) h += ",boss" + std::to_string(b) + "_life_left";
+    for (int b = 1; b <= kBosses; ++b) h += ",boss" + std::to_string(b) + "_seconds_fought";
     for (int i = 0; i < kSkillRolls; ++i)
         h += ",roll" + std::to_string(i + 1) + "_chances,roll" + std::to_string(i + 1) + "_fired";
     h += ",finisher_min_heal,finisher_mid_heal,finisher_max_heal,finisher_min_blow,finisher_mid_blow,finisher_max_blow";
@@ -174,6 +177,7 @@ std::string csvRow(const RunRecord& r) {
                       std::to_string(r.bossBlows) + "," + std::to_string(r.bossMisses);
     for (const auto& s : r.secondsToKill) row += "," + cell(s);
     for (const auto& l : r.lifeLeft) row += "," + cell(l);
+    for (const auto& f : r.secondsFought) row += "," + cell(f);
     for (const SkillTally& t : r.skills) row += "," + std::to_string(t.chances) + "," + std::to_string(t.fired);
     for (std::int64_t f : r.finishers) row += "," + std::to_string(f);
     row += "," + std::to_string(r.dragonAnswers) + "," + std::to_string(r.dragonStrikes);

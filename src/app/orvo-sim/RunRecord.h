@@ -37,6 +37,8 @@ struct RunRecord {
     // absent for a boss not felled.
     std::array<std::optional<double>, kBosses> secondsToKill{};
     std::array<std::optional<double>, kBosses> lifeLeft{};
+    // Per boss: seconds it was fought, felled or not; absent for a boss not reached.
+    std::array<std::optional<double>, kBosses> secondsFought{};
     std::int64_t heroBlows = 0;       // blows the boss received
     std::int64_t heroCriticals = 0;   // of those, criticals
     std::int64_t bossBlows = 0;       // blows the hero received

@@ -493,6 +493,7 @@ void BattleRun::afterFrame() {
         bossDownSeen_ = true;
         const auto i = static_cast<std::size_t>(bossOnStage_ - 1);
         record_.secondsToKill[i] = t - bossCameOn_;
+        record_.secondsFought[i] = t - bossCameOn_;
         if (const PlayableHero* h = hero())
             record_.lifeLeft[i] = h->attr.maxLifeValue > 0.f ? h->attr.lifeValue / h->attr.maxLifeValue : 0.f;
     }
@@ -617,6 +618,8 @@ RunRecord BattleRun::play(Policy& policy, std::uint32_t seed) {
     while (!ended() && record_.fault.empty()) frame(policy);
     counting_ = false;
     record_.gameSeconds = now();
+    if (!bossDownSeen_ && bossOnStage_ >= 1 && bossOnStage_ <= kBosses)
+        record_.secondsFought[static_cast<std::size_t>(bossOnStage_ - 1)] = now() - bossCameOn_;
     record_.bossMisses = misses_.count;
     return record_;
 }
