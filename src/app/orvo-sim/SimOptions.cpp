@@ -19,16 +19,18 @@ const char* simUsage() {
            "  --runs N                 battles to play (default 1), from seeds S, S+1, ...\n"
            "  --seed S                 the first seed (default 1)\n"
            "  --threads T              workers (default 1). The engine keeps its state in statics, so\n"
-           "                           each worker is a process of its own (fork), sending its records\n"
-           "                           back through a pipe; the records do not depend on T.\n"
+           "                           two battles cannot share a process: each worker is a process of\n"
+           "                           its own (fork) that loads the battle once and plays each of its\n"
+           "                           runs in a copy of itself, sending the records back through a\n"
+           "                           pipe. The records do not depend on T.\n"
            "  --policy NAME            idle | masher | steady | random (default steady)\n"
            "  --delta S                seconds per frame (default 1/60)\n"
            "  --max-minutes M          a battle still going after M game minutes ends as timed out\n"
-           "                           (default 60)\n"
-           "                           The back key's way out of the battle ends a run as left: the\n"
-           "                           simulator loads no other scene.\n"
+           "                           (default 60); the back key's way out of the battle ends it as\n"
+           "                           left (the simulator loads no other scene)\n"
            "  --with-particles         also run the particle effects (nothing in the fight waits on\n"
            "                           them, so the records are the same, only slower)\n"
+           "  --scenes DIR             the scene folder holding battle.json (default: the source tree's)\n"
            "  --check                  fail (exit 1) on a dead fighter acting, a rank out of order, a\n"
            "                           chest granted twice, a reward outside a chest or an engine error\n"
            "  --trace                  every log line of every run on standard error, with its frame\n"
@@ -183,6 +185,7 @@ const std::map<std::string, Apply, std::less<>>& valueFlags() {
          decimal(0.1, 60, [](SimOptions& o, double x) { o.policySettings.tapsPerSecond = static_cast<float>(x); })},
         {"--random-presses",
          decimal(0.1, 600, [](SimOptions& o, double x) { o.policySettings.randomPressesPerSecond = static_cast<float>(x); })},
+        {"--scenes", text([](SimOptions& o, std::string_view v) { o.run.sceneFolder = std::string(v); })},
         {"--csv", text([](SimOptions& o, std::string_view v) { o.csvFile = std::string(v); })},
         {"--plot", text([](SimOptions& o, std::string_view v) { o.plotFolder = std::string(v); })},
     };

@@ -170,6 +170,8 @@ private:
     bool potionsRead_ = false;
     bool left_ = false;
     bool loaded_ = false;
+    bool playing_ = false;
+    std::string loadFault_;
     Debug::Sink previousSink_;
 };
 
@@ -187,8 +189,14 @@ bool BattleRun::heroCanPress() const {
 }
 
 void BattleRun::fault(const std::string& what) {
-    if (!options_.check || !record_.fault.empty()) return;
-    record_.fault = "seed " + std::to_string(record_.seed) + ", frame " + std::to_string(record_.frames) + ": " + what;
+    if (!options_.check) return;
+    // Before its seed is known the battle is being loaded; play() names the seed.
+    if (!playing_) {
+        if (loadFault_.empty()) loadFault_ = what;
+        return;
+    }
+    if (record_.fault.empty())
+        record_.fault = "seed " + std::to_string(record_.seed) + ", frame " + std::to_string(record_.frames) + ": " + what;
 }
 
 // ---- the log ----
@@ -556,13 +564,13 @@ bool BattleRun::load() {
     try {
         scene_ = &SceneManager::loadScene("battle");
     } catch (const std::exception& e) {
-        record_.fault = std::string("the battle scene does not load: ") + e.what();
+        loadFault_ = std::string("the battle scene does not load: ") + e.what();
         return false;
     }
     battle_ = scene_->findObjectOfType<BattleFieldController>();
     potions_ = scene_->findObjectOfType<PotionController>();
     if (!battle_) {
-        record_.fault = "the battle scene has no BattleFieldController";
+        loadFault_ = "the battle scene has no BattleFieldController";
         return false;
     }
     if (options_.lean) {
@@ -598,7 +606,9 @@ void BattleRun::prepare() {
 
 RunRecord BattleRun::play(Policy& policy, std::uint32_t seed) {
     record_.seed = seed;
-    if (!loaded_) return record_;
+    playing_ = true;
+    if (!loadFault_.empty()) record_.fault = "seed " + std::to_string(seed) + ", loading the battle: " + loadFault_;
+    if (!loaded_ || !record_.fault.empty()) return record_;
     // The draws start from the seed at the first frame, so a battle loaded once and copied for
     // each run plays as one loaded for it.
     Random::seedRun(seed);
