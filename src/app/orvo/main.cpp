@@ -22,6 +22,9 @@
 #include "engine/net/PackageCache.h"
 #include "engine/net/PackageDownloader.h"
 #include "engine/net/Release.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/net/web/PageAddress.h"
+#endif
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/platform/InstallPaths.h"
@@ -179,14 +182,14 @@ bool restoreValues(const std::vector<RecordedValue>& values, const std::string& 
     return true;
 }
 
-// A recording that cannot be written is found out before the player plays, not after.
-bool canWriteRecording(const std::string& file, std::string& error) {
+// The run is written beside the recording's file as it goes, and the whole recording replaces it
+// at the end; a run that never gets there leaves FILE.part, which replays up to where it stopped.
+// A file that cannot be written is found out before the player plays, not after.
+bool openJournal(const std::string& file, std::ofstream& journal, std::string& error) {
     std::error_code ec;
-    const std::string probe = file + ".part";
-    const bool ok = !std::filesystem::is_directory(file, ec) && std::ofstream(probe, std::ios::app).good();
-    std::filesystem::remove(probe, ec);
-    if (!ok) error = "--record: " + file + " cannot be written";
-    return ok;
+    if (!std::filesystem::is_directory(file, ec)) journal.open(file + ".part", std::ios::binary | std::ios::trunc);
+    if (!journal) error = "--record: " + file + " cannot be written";
+    return journal.good();
 }
 
 // The end of a --record or --replay run: the recording is written, or the replay compared with it.
@@ -208,8 +211,14 @@ int closeRecording(const app::Options& options, InputRecorder& recorder, InputRe
     }
     const std::string difference = firstDifference(*played, own);
     if (!difference.empty()) {
-        Debug::logError("replay " + options.replay + " does not end as recorded: " + difference);
+        Debug::logError("replay " + options.replay + " does not " + (played->complete ? "end" : "go") +
+                        " as recorded: " + difference);
         return status ? status : 1;
+    }
+    if (!played->complete) {
+        Debug::log("replay " + options.replay + " goes as recorded as far as the recording was cut short: " +
+                   std::to_string(own.frames) + " frames, " + std::to_string(played->log.size()) + " log lines");
+        return status;
     }
     Debug::log("replay " + options.replay + " ends as recorded: " + std::to_string(own.frames) + " frames, " +
                std::to_string(own.log.size()) + " log lines, in scene '" + own.endScene + "' with the same saved state");
@@ -249,6 +258,9 @@ void installRelease(const app::Options& options) {
     std::string error;
     if (file.empty()) error = "no release configuration (--release FILE)";
     else if (auto release = Release::load(file, error)) {
+#ifdef __EMSCRIPTEN__
+        servePackagesBesidePage(*release);  // the page's packages lie beside it on its server
+#endif
         ReleaseConfig::install(std::move(*release));
         Debug::log("release " + file);
         return;
@@ -372,7 +384,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!options.record.empty() && !canWriteRecording(options.record, error)) {
+    std::ofstream journal;
+    if (!options.record.empty() && !openJournal(options.record, journal, error)) {
         std::fprintf(stderr, "orvo: %s\n", error.c_str());
         return 2;
     }
@@ -473,6 +486,11 @@ int main(int argc, char** argv) {
     if (recorded) {
         recorder.emplace(own);
         activeRecorder.store(&*recorder);
+        if (journal.is_open())
+            recorder->journalTo([&journal](const std::string& lines) {
+                journal << lines;
+                journal.flush();
+            });
     }
     if (!isBesideTheGame(options.scene)) fetchPackagesNow();
     try {
@@ -486,6 +504,8 @@ int main(int argc, char** argv) {
                                     : runWindowed({options.width, options.height, options.fullscreen});
     // The scene's components take leave of the services (store, ads) while those still exist.
     SceneManager::unloadAll();
+    if (recorder) recorder->journalTo({});
+    journal.close();
     if (recorder) status = closeRecording(options, *recorder, own, played ? &*played : nullptr, status);
     PackageDownloader::install(nullptr);
     return status;

@@ -34,9 +34,22 @@ void InputRecorder::finish() {
 // where among the frame's systems the recorder's own runs.
 int InputRecorder::framesRun() const { return static_cast<int>(Time::frameCount() - firstFrame_); }
 
+void InputRecorder::journalTo(std::function<void(const std::string&)> write) {
+    journal_ = std::move(write);
+    if (journal_) journal_(formatRecordingHead(out_));
+}
+
 void InputRecorder::frameStarted(float delta) {
     const int frame = framesRun() - 1;
-    if (out_.deltas.empty() || out_.deltas.back().seconds != delta) out_.deltas.push_back({frame, delta});
+    const bool changed = out_.deltas.empty() || out_.deltas.back().seconds != delta;
+    if (changed) out_.deltas.push_back({frame, delta});
+    if (journal_) {
+        // This frame's inputs; any heard since it began belong to the next one.
+        std::string lines = changed ? formatRecordLine(out_.deltas.back()) : std::string();
+        for (; journaledInputs_ < out_.inputs.size() && out_.inputs[journaledInputs_].frame <= frame; ++journaledInputs_)
+            lines += formatRecordLine(out_.inputs[journaledInputs_]);
+        if (!lines.empty()) journal_(lines);
+    }
     // The scene the last frame ran, kept as it goes: a window unloads its scene before it returns.
     const Scene* scene = SceneManager::activeScene();
     if (scene && scene->name() != out_.endScene) out_.endScene = scene->name();
@@ -58,6 +71,7 @@ void InputRecorder::heardLog(LogLevel level, std::string_view text) {
     // Lines written while a frame runs or after it (drawing, closing) count as that frame's; lines
     // before the first frame as frame 0's.
     out_.log.push_back({std::max(framesRun() - 1, 0), level, std::string(text)});
+    if (journal_) journal_(formatRecordLine(out_.log.back()));
 }
 
 void InputRecorder::heardPointer(const PointerEvent& event) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -25,6 +27,10 @@ public:
     static bool isDeviceLine(std::string_view text);
     // While paused, log lines are not the run's (a picture of the end drawn by a replay only).
     void pauseLog(bool paused) { logPaused_ = paused; }
+    // Writes the recording as it goes, its head at once and each frame's records as the frame
+    // begins, so a run that never closes it (killed, or ended by a fault) leaves every frame it
+    // began. `write` gets whole lines.
+    void journalTo(std::function<void(const std::string&)> write);
     // Stops listening and closes the recording at the frames run; inputs that came after the last
     // frame never reached the game and are dropped.
     void finish();
@@ -46,6 +52,8 @@ private:
     InputRecording& out_;
     std::thread::id owner_;
     std::int64_t firstFrame_;
+    std::function<void(const std::string&)> journal_;
+    std::size_t journaledInputs_ = 0;
     Vec2 screen_{};
     bool logPaused_ = false;
     bool finished_ = false;

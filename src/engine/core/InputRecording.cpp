@@ -308,7 +308,12 @@ private:
                                        std::to_string(InputRecording::kVersion) + "'");
         if (!seedSeen_) return fail("no 'seed' line");
         if (!sceneSeen_) return fail("no 'scene' line");
-        if (!ended_) fail("the recording stops before its 'end' line (was the run cut short?)");
+        // A run that ended without closing its recording (the game was killed) still plays up to
+        // its last frame; it only has no end to compare with.
+        if (!ended_) {
+            out_.complete = false;
+            out_.frames = frameRecordsSeen_ ? lastFrame_ + 1 : 0;
+        }
     }
 
     void takeFrameRecord(std::string_view frameWord, Words& words) {
@@ -471,7 +476,7 @@ std::optional<InputRecording> parseInputRecording(std::string_view text, const s
     return Parser(text, fileName).run(error);
 }
 
-std::string formatInputRecording(const InputRecording& r) {
+std::string formatRecordingHead(const InputRecording& r) {
     std::string out = std::string(kMagic) + " " + std::to_string(InputRecording::kVersion) + "\n";
     out += "seed " + std::to_string(r.seed) + "\n";
     out += "scene " + r.scene + (r.sceneChosen ? " chosen" : "") + "\n";
@@ -481,6 +486,20 @@ std::string formatInputRecording(const InputRecording& r) {
     for (const auto& [name, value] : texts)
         if (!value->empty()) out += std::string(name) + " " + escape(*value) + "\n";
     for (const RecordedValue& v : r.startValues) out += formatValue("start-value", v);
+    return out;
+}
+
+std::string formatRecordLine(const RecordedDelta& d) {
+    return std::to_string(d.frame) + " delta " + number(d.seconds) + "\n";
+}
+std::string formatRecordLine(const RecordedInput& in) { return formatInput(in) + "\n"; }
+std::string formatRecordLine(const RecordedLogLine& line) {
+    return std::to_string(line.frame) + " log " + std::string(nameOf(kLevels, line.level)) + " " + escape(line.text) +
+           "\n";
+}
+
+std::string formatInputRecording(const InputRecording& r) {
+    std::string out = formatRecordingHead(r);
     // Records of each frame in the order they came: its duration, its inputs, then its log.
     std::size_t d = 0, i = 0, l = 0;
     while (d < r.deltas.size() || i < r.inputs.size() || l < r.log.size()) {
@@ -489,17 +508,14 @@ std::string formatInputRecording(const InputRecording& r) {
         if (d < r.deltas.size()) frame = std::min(frame, r.deltas[d].frame);
         if (i < r.inputs.size()) frame = std::min(frame, r.inputs[i].frame);
         if (l < r.log.size()) frame = std::min(frame, r.log[l].frame);
-        if (d < r.deltas.size() && r.deltas[d].frame == frame)
-            out += std::to_string(frame) + " delta " + number(r.deltas[d++].seconds) + "\n";
-        for (; i < r.inputs.size() && r.inputs[i].frame == frame; ++i) out += formatInput(r.inputs[i]) + "\n";
-        for (; l < r.log.size() && r.log[l].frame == frame; ++l)
-            out += std::to_string(frame) + " log " + std::string(nameOf(kLevels, r.log[l].level)) + " " +
-                   escape(r.log[l].text) + "\n";
+        if (d < r.deltas.size() && r.deltas[d].frame == frame) out += formatRecordLine(r.deltas[d++]);
+        for (; i < r.inputs.size() && r.inputs[i].frame == frame; ++i) out += formatRecordLine(r.inputs[i]);
+        for (; l < r.log.size() && r.log[l].frame == frame; ++l) out += formatRecordLine(r.log[l]);
     }
     if (!r.endScene.empty()) out += "end-scene " + r.endScene + "\n";
     if (!r.endSave.empty()) out += "end-save " + escape(r.endSave) + "\n";
     for (const RecordedValue& v : r.endValues) out += formatValue("end-value", v);
-    out += "end " + std::to_string(r.frames) + "\n";
+    if (r.complete) out += "end " + std::to_string(r.frames) + "\n";
     return out;
 }
 
@@ -541,6 +557,9 @@ std::string firstDifference(const InputRecording& recorded, const InputRecording
         if (!(recorded.log[n] == replayed.log[n]))
             return "log line " + std::to_string(n + 1) + ": recorded " + describe(recorded.log[n]) + ", replayed " +
                    describe(replayed.log[n]);
+    // A recording cut short holds the log only as far as the run got: a replay must agree with it
+    // that far, and has nothing else to compare.
+    if (!recorded.complete && replayed.log.size() >= recorded.log.size()) return {};
     if (recorded.log.size() != replayed.log.size()) {
         const bool more = replayed.log.size() > recorded.log.size();
         const RecordedLogLine& extra = more ? replayed.log[common] : recorded.log[common];

@@ -77,7 +77,7 @@ struct RecordedDelta {
 //   end-scene NAME                          end-save DOCUMENT
 //   end-value KEY int NUMBER | end-value KEY text TEXT
 //   end FRAMES
-// Frames never go back. Texts, paths and documents run to the end of the line with '%', control
+// Frames never go back. Without its 'end' line a recording was cut short and ends at its last frame. Texts, paths and documents run to the end of the line with '%', control
 // characters and DEL written as %XX.
 struct InputRecording {
     static constexpr int kVersion = 1;
@@ -99,6 +99,9 @@ struct InputRecording {
     std::string endScene;                              // the scene on screen at the end; empty: none
     std::vector<RecordedValue> startValues, endValues;  // values beside the documents, by key
     int frames = 0;
+    // False for a recording without its 'end' line, cut short by a run that never closed it: it
+    // plays to its last frame and has no end to compare.
+    bool complete = true;
     std::vector<RecordedDelta> deltas;
     std::vector<RecordedInput> inputs;
     std::vector<RecordedLogLine> log;
@@ -112,6 +115,11 @@ struct InputRecording {
 std::optional<InputRecording> parseInputRecording(std::string_view text, const std::string& fileName,
                                                   std::string& error);
 std::string formatInputRecording(const InputRecording& recording);
+// The parts of the text form, for writing a recording line by line as the run goes.
+std::string formatRecordingHead(const InputRecording& recording);
+std::string formatRecordLine(const RecordedDelta& delta);
+std::string formatRecordLine(const RecordedInput& input);
+std::string formatRecordLine(const RecordedLogLine& line);
 
 // Reads a file of at most InputRecording::kMaxBytes; `error` names the file.
 std::optional<InputRecording> readInputRecording(const std::filesystem::path& file, std::string& error);
@@ -119,7 +127,8 @@ std::optional<InputRecording> readInputRecording(const std::filesystem::path& fi
 bool writeInputRecording(const std::filesystem::path& file, const InputRecording& recording, std::string& error);
 
 // The first way a replay's own recording differs from the one it played ("" when none): the frames
-// run, the log line by line, the scene, the saved state and the values at the end.
+// run, the log line by line, the scene, the saved state and the values at the end. A recording cut
+// short is compared only as far as its log goes.
 std::string firstDifference(const InputRecording& recorded, const InputRecording& replayed);
 
 } // namespace orvo

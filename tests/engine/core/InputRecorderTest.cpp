@@ -96,6 +96,34 @@ TEST(InputRecorder, KeepsEachFramesInputsAndTimeAsTheFrameSawThem) {
     EXPECT_NE(recordedFrames.frames[2].find(" J"), std::string::npos) << recordedFrames.frames[2];
 }
 
+TEST(InputRecorder, WritesTheRunAsItGoesSoARunThatDiesLeavesEveryFrameItBegan) {
+    InputRecording recording;
+    recording.seed = 9;
+    recording.scene = "probe";
+    std::string journal;
+    InputRecorder recorder(recording);
+    recorder.journalTo([&journal](const std::string& lines) { journal += lines; });
+    recorder.heardLog(LogLevel::Info, "loaded");
+    for (int frame = 0; frame < 6; ++frame) {
+        windowFrame(frame);
+        recorder.heardLog(LogLevel::Info, "frame " + std::to_string(frame));
+    }
+    Input::queueKey(Key::Back, true);  // heard, but the run dies before its frame
+
+    std::string error;
+    const auto cut = parseInputRecording(journal, "died.orvorec.part", error);
+    ASSERT_TRUE(cut) << error << "\n" << journal;
+    EXPECT_FALSE(cut->complete);
+    EXPECT_EQ(cut->frames, 6);
+    EXPECT_EQ(cut->seed, 9u);
+    EXPECT_EQ(cut->deltas, recording.deltas);
+    EXPECT_EQ(cut->log, recording.log);
+    recorder.finish();
+    EXPECT_EQ(cut->inputs, recording.inputs);
+    ASSERT_EQ(cut->log.size(), 7u);
+    EXPECT_EQ(cut->log[6].frame, 5);
+}
+
 TEST(InputRecorder, LogsOnlyTheRunsOwnLines) {
     InputRecording recording;
     InputRecorder recorder(recording);

@@ -118,6 +118,31 @@ struct BadRecording {
 
 const std::string kHead = "orvo-recording 1\nseed 1\nscene battle\n";
 
+TEST(InputRecording, ACutShortRecordingPlaysToItsLastFrameAndComparesItsLogSoFar) {
+    const std::string text = kHead + "0 delta 0.5\n0 log info first\n4 down 1 2 0\n4 log info second\n";
+    std::string error;
+    const auto cut = parseInputRecording(text, "killed.orvorec.part", error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_FALSE(cut->complete);
+    EXPECT_EQ(cut->frames, 5);
+    EXPECT_EQ(formatInputRecording(*cut), text);
+
+    InputRecording replayed = *cut;
+    replayed.complete = true;
+    replayed.frames = 5;
+    replayed.log.push_back({4, LogLevel::Info, "the frame it died in went on"});
+    replayed.endSave = "{}";
+    EXPECT_EQ(firstDifference(*cut, replayed), "");
+    replayed.log[1].text = "other";
+    EXPECT_EQ(firstDifference(*cut, replayed), "log line 2: recorded frame 4 info 'second', replayed frame 4 info 'other'");
+    replayed.log.resize(1);
+    EXPECT_EQ(firstDifference(*cut, replayed), "log line 2: only the recording has frame 4 info 'second'");
+
+    const auto justTheHead = parseInputRecording(kHead, "head.orvorec.part", error);
+    ASSERT_TRUE(justTheHead) << error;
+    EXPECT_EQ(justTheHead->frames, 0);
+}
+
 class InputRecordingErrors : public ::testing::TestWithParam<BadRecording> {};
 
 TEST_P(InputRecordingErrors, NameTheFileAndLine) {
@@ -137,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"version_not_a_number", "!orvo-recording one\n", "line 1: expected a version number after 'orvo-recording'"},
         BadRecording{"no_seed", "!orvo-recording 1\nscene battle\nend 1\n", "line 3: no 'seed' line"},
         BadRecording{"no_scene", "!orvo-recording 1\nseed 1\nend 1\n", "line 3: no 'scene' line"},
-        BadRecording{"cut_short", "0 delta 0.1\n0 down 1 2 0\n",
-                     "line 5: the recording stops before its 'end' line (was the run cut short?)"},
+        BadRecording{"cut_inside_a_line", "0 delta 0.1\n0 down 1 2 0\n1 del", "line 6: unknown record 'del'"},
         BadRecording{"after_end", "end 3\n1 down 1 2 0\n", "line 5: nothing may follow the 'end' line"},
         BadRecording{"seed_twice", "seed 2\nend 1\n", "line 4: a second 'seed' line"},
         BadRecording{"seed_beyond_32_bits", "!orvo-recording 1\nseed 4294967296\n",
