@@ -49,7 +49,8 @@ std::array<BossSummary, kBosses> summarizeBosses(const std::vector<RunRecord>& r
     for (const RunRecord& r : runs) {
         for (int b = 0; b < kBosses; ++b) {
             const auto i = static_cast<std::size_t>(b);
-            if (b + 1 <= r.rankReached) ++out[i].reached;
+            // Bosses passed over before a starting rank were never fought.
+            if (r.secondsFought[i]) ++out[i].reached;
             if (r.secondsToKill[i]) {
                 ++out[i].felled;
                 kill[i].push_back(*r.secondsToKill[i]);

@@ -17,7 +17,7 @@ struct Spread {
 std::optional<Spread> spreadOf(std::vector<double> values);
 
 struct BossSummary {
-    std::int64_t reached = 0;  // runs that fought this boss
+    std::int64_t reached = 0;  // runs that fought this boss (its seconds fought are known)
     std::int64_t felled = 0;
     std::int64_t deaths = 0;  // runs whose hero fell to it
     std::optional<Spread> secondsToKill, lifeLeft;
