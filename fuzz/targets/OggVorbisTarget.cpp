@@ -33,9 +33,33 @@ std::string decodeThroughFile(std::string_view bytes, const OggVorbisLayout& lay
     return {};
 }
 
-} // namespace
+std::uint32_t pageCrc(std::string_view page) {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : static_cast<unsigned char>(page[i])) << 24;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
 
-std::string oggVorbis(std::string_view bytes) {
+// The bytes with the checksum of every whole page put right, so that mutations reach what lies
+// behind the checksum test instead of stopping there.
+std::string withPageChecksums(std::string_view bytes) {
+    std::string out(bytes);
+    for (std::size_t at = out.find("OggS"); at != std::string::npos; at = out.find("OggS", at + 1)) {
+        if (at + 27 > out.size()) break;
+        const std::size_t segments = static_cast<unsigned char>(out[at + 26]);
+        if (at + 27 + segments > out.size()) break;
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(out[at + 27 + i]);
+        if (at + size > out.size()) continue;
+        const std::uint32_t crc = pageCrc(std::string_view(out).substr(at, size));
+        for (int i = 0; i < 4; ++i) out[at + 22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xff);
+    }
+    return out;
+}
+
+std::string readAndDecode(std::string_view bytes) {
     const ReadBytesAt read = [bytes](std::uint64_t at, std::size_t n) {
         if (at >= bytes.size()) return std::string();
         return std::string(bytes.substr(static_cast<std::size_t>(at), n));
@@ -47,6 +71,13 @@ std::string oggVorbis(std::string_view bytes) {
     if (layout.frequency < 1 || layout.frequency > 192000) return "accepted a rate of " + std::to_string(layout.frequency);
     if (layout.frames * static_cast<std::uint64_t>(layout.channels) > kMaxDecodedSamples) return {};
     return decodeThroughFile(bytes, layout);
+}
+
+} // namespace
+
+std::string oggVorbis(std::string_view bytes) {
+    if (std::string problem = readAndDecode(bytes); !problem.empty()) return problem;
+    return readAndDecode(withPageChecksums(bytes));
 }
 
 } // namespace orvo::fuzz
