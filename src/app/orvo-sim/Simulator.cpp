@@ -1,7 +1,6 @@
 #include "app/orvo-sim/Simulator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -86,6 +85,8 @@ struct PressLog {
 
 } // namespace
 
+// One battle: the policy's presses as the battle's buttons make them, the record read from the
+// game's state and log as they happen, and the rules checked after every frame.
 class BattleRun final : public BattleHand {
 public:
     BattleRun(const SimSetup& setup, const RunOptions& options) : setup_(setup), options_(options) {
@@ -155,7 +156,7 @@ private:
     PressLog press_;
     bool pendingRevive_ = false;
     bool pendingGuard_ = false;
-    // Boss life of the blow being received by the boss goes to this source outside presses.
+    // What the frame wrote, for the checks.
     int heroLinesThisFrame_ = 0, bossLinesThisFrame_ = 0, rewardLinesThisFrame_ = 0;
     bool dragonPending_ = false;
     bool helperDown_ = false;
@@ -174,7 +175,6 @@ private:
     std::string loadFault_;
     Debug::Sink previousSink_;
 };
-
 
 PlayableHero* BattleRun::hero() const {
     if (!battle_) return nullptr;

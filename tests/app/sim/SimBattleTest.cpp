@@ -7,9 +7,13 @@
 
 #include "app/orvo-sim/Simulator.h"
 #include "app/orvo-sim/Workers.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/TreasureBox.h"
 #include "game/combat/Calculator.h"
+#include "game/flow/CloseAppManager.h"
 
 using namespace orvo;
 using namespace orvo::sim;
@@ -96,6 +100,21 @@ TEST(SimBattle, AStartingRankPassesTheBossesBeforeIt) {
     EXPECT_GE(r.rankReached, 3);
     EXPECT_FALSE(r.secondsToKill[0]);
     EXPECT_FALSE(r.secondsToKill[1]);
+}
+
+// The back key's question, answered yes, leaves for the kingdom; the simulator has no other
+// scene, so the run ends as left, and that is no fault.
+TEST(SimBattle, TheBackKeyLeavesTheBattle) {
+    RunOptions o = checked();
+    o.afterFrame = [](std::int64_t frame) {
+        if (frame == 30) Input::queueKey(Key::Back, true);
+        if (frame == 31) Input::queueKey(Key::Back, false);
+        if (frame == 33) SceneManager::activeScene()->findObjectOfType<CloseAppManager>()->infoPageOK();
+    };
+    const RunRecord r = runBattle(hero(HeroJob::Knight), "steady", {}, 6, o);
+    EXPECT_EQ(r.outcome, Outcome::left);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_LT(r.frames, 200);
 }
 
 // Faults planted from outside the game, through the battle's own public operations, on the frame
