@@ -12,8 +12,12 @@ Letterbox Letterbox::fit(Vec2 screen) {
     Letterbox l;
     if (screen.x <= 0.f || screen.y <= 0.f) return l;
     l.width = std::max(kWidth, kHeight * screen.x / screen.y);
-    l.scale = std::min(screen.x / l.width, screen.y / kHeight);
-    l.offset = {(screen.x - l.width * l.scale) * 0.5f, (screen.y - kHeight * l.scale) * 0.5f};
+    if (l.width > kWidth) {  // the screen's own shape: no bars
+        l.scale = screen.y / kHeight;
+        return l;
+    }
+    l.scale = std::min(screen.x / kWidth, screen.y / kHeight);
+    l.offset = {(screen.x - kWidth * l.scale) * 0.5f, (screen.y - kHeight * l.scale) * 0.5f};
     return l;
 }
 

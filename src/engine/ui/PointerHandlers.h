@@ -9,7 +9,7 @@ class GameObject;
 struct PointerEventData {
     int pointerId = 0;
     Vec2 screenPosition{};  // pixels, origin top-left
-    Vec2 canvasPosition{};  // 1920x1080 reference space, origin bottom-left, y up
+    Vec2 canvasPosition{};  // reference space (Letterbox), origin bottom-left, y up
     Vec2 worldPosition{};   // through the scene's camera
     Vec2 delta{};           // screen pixels moved since the last event of this pointer
     GameObject* pressed = nullptr;  // the object that took the press, if any
