@@ -34,6 +34,7 @@ const char* simUsage() {
            "  --check                  fail (exit 1) on a dead fighter acting, a rank out of order, a\n"
            "                           chest granted twice, a reward outside a chest or an engine error\n"
            "  --trace                  every log line of every run on standard error, with its frame\n"
+           "                           (workers write at once: use --threads 1 to keep runs apart)\n"
            "\n"
            "The hero (flags override the set-up file):\n"
            "  --setup FILE             a JSON object with any of: job, look, skills [6], unspentPoints,\n"
