@@ -156,6 +156,8 @@ private:
     PressLog press_;
     bool pendingRevive_ = false;
     bool pendingGuard_ = false;
+    bool receivingBlow_ = false;
+    DamageSource outsideSource_ = DamageSource::skill;
     // What the frame wrote, for the checks.
     int heroLinesThisFrame_ = 0, bossLinesThisFrame_ = 0, rewardLinesThisFrame_ = 0;
     bool dragonPending_ = false;
@@ -250,10 +252,17 @@ void BattleRun::heroLine(std::string_view text) {
         if (press_.kind != Press::none) {
             press_.blows.push_back(0.0);
             if (press_.sawFighterSkill6) press_.causeAfterFighterSkill6 = true;
+        } else {
+            // Outside the player's presses a blow is a counter-strike while a blow is being
+            // received, else the dragon's.
+            outsideSource_ = !receivingBlow_ && battle_ && battle_->isDragonNeedMakeDamage ? DamageSource::dragon
+                                                                                          : DamageSource::skill;
         }
         return;
     }
+    if (text == "use SKILL 06 !!" && knight) receivingBlow_ = true;
     if (text.starts_with("HP -")) {
+        receivingBlow_ = false;
         ++record_.bossBlows;
         if (!knight) ++roll(kFighterCounter2).chances;
         return;
@@ -296,6 +305,7 @@ void BattleRun::heroLine(std::string_view text) {
 void BattleRun::bossLine(std::string_view text) {
     // The restart of a full-energy aura is the effect going on, not the boss acting.
     if (text != ParticleControler::kAuraRestartLog) ++bossLinesThisFrame_;
+    if (text.starts_with("cause ")) receivingBlow_ = true;
     if (!text.starts_with("HP -")) return;
     ++record_.heroBlows;
     if (criticals_.count != criticalsSeen_) {
@@ -307,7 +317,7 @@ void BattleRun::bossLine(std::string_view text) {
         if (!press_.blows.empty()) press_.blows.back() += lost;
         return;
     }
-    addDamage(battle_ && battle_->isDragonNeedMakeDamage ? DamageSource::dragon : DamageSource::skill, lost);
+    addDamage(outsideSource_, lost);
 }
 
 void BattleRun::addDamage(DamageSource source, double amount) {
@@ -463,6 +473,7 @@ void BattleRun::fillView() {
 
 void BattleRun::frame(Policy& policy) {
     heroLinesThisFrame_ = bossLinesThisFrame_ = rewardLinesThisFrame_ = 0;
+    receivingBlow_ = false;
     const PlayableHero* h = hero();
     const bool heroWasDead = h && h->isDeathrole;
     RoleTemplate* enemyAtStart = battle_->nowEnemy;
