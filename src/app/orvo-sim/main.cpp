@@ -74,11 +74,12 @@ int main(int argc, char** argv) {
         if (!r.fault.empty() && faults++ < kFaultsShown) std::fprintf(stderr, "orvo-sim: check failed: %s\n", r.fault.c_str());
     if (faults > 0) status = 1;
 
-    if (!options.csvFile.empty() && !writeCsv(options.csvFile, runs)) status = 1;
     if (!options.plotFolder.empty() && !writePlots(runs, options.setup, options.plotFolder, error)) {
         std::fprintf(stderr, "orvo-sim: %s\n", error.c_str());
         status = 1;
     }
+    // After the pictures, so that the CSV may go into their folder.
+    if (!options.csvFile.empty() && !writeCsv(options.csvFile, runs)) status = 1;
     if (!options.quiet) std::fputs(summaryTable(runs, options.setup, options.policy).c_str(), stdout);
     double gameSeconds = 0;
     for (const RunRecord& r : runs) gameSeconds += r.gameSeconds;
