@@ -157,6 +157,7 @@ private:
     bool pendingRevive_ = false;
     bool pendingGuard_ = false;
     bool receivingBlow_ = false;
+    bool lastWasEnergyStep_ = false;
     DamageSource outsideSource_ = DamageSource::skill;
     // What the frame wrote, for the checks.
     int heroLinesThisFrame_ = 0, bossLinesThisFrame_ = 0, rewardLinesThisFrame_ = 0;
@@ -246,6 +247,8 @@ void BattleRun::settlePendingRolls(bool byNextLine, std::string_view text) {
 
 void BattleRun::heroLine(std::string_view text) {
     ++heroLinesThisFrame_;
+    // The Fighter's full-energy skill rolls right after an energy step's line.
+    const bool afterEnergyStep = std::exchange(lastWasEnergyStep_, text == "Energy +4");
     settlePendingRolls(true, text);
     const bool knight = setup_.job == HeroJob::Knight;
     if (text.starts_with("cause ")) {
@@ -271,11 +274,14 @@ void BattleRun::heroLine(std::string_view text) {
         press_.healed = true;
         return;
     }
+    // The attack's rolls are read inside the policy's attack presses, where the blows around them
+    // show; an attack made by a touch on the screen is left out.
+    const bool inAttack = press_.kind == Press::attack;
     if (knight) {
-        if (text.starts_with("SKILL 03 !!")) {
+        if (text.starts_with("SKILL 03 !!") && inAttack) {
             ++roll(kKnightHeal3).chances;
-            if (press_.kind == Press::attack && !press_.blows.empty()) ++roll(kKnightHeal3).fired;
-        } else if (text == "use SKILL 05 !!") {
+            if (!press_.blows.empty()) ++roll(kKnightHeal3).fired;
+        } else if (text == "use SKILL 05 !!" && inAttack) {
             ++roll(kKnightStrike5).chances;
             press_.blowsAtSkill5 = press_.blows.size();
         } else if (text == "use SKILL 06 !!") {
@@ -287,8 +293,11 @@ void BattleRun::heroLine(std::string_view text) {
         return;
     }
     if (text.starts_with("SKILL 02 !!")) ++roll(kFighterCounter2).fired;
-    else if (text.starts_with("SKILL 03 !!")) ++roll(kFighterStrike3).fired;
-    else if (text.starts_with("SKILL 05!!")) ++roll(kFighterFull5).fired;
+    else if (text.starts_with("SKILL 03 !!")) {
+        if (inAttack) ++roll(kFighterStrike3).fired;
+    } else if (text.starts_with("SKILL 05!!")) {
+        if (inAttack || afterEnergyStep) ++roll(kFighterFull5).fired;
+    }
     else if (text == "use SKILL 06 !!") {
         ++roll(kFighterHeal6).fired;
         // The strike's roll is read where an energy press shows what follows it.
