@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Picture.h"
+#include "engine/resources/RemoteResources.h"
 #include "engine/video/VideoClip.h"
 
 #ifndef ORVO_RESOURCE_DIR
@@ -111,7 +112,7 @@ std::filesystem::path Resources::fileOf(const std::string& name, ResourceKind ki
         for (const char* ext : {".ogg", ".wav"}) {
             std::filesystem::path p = base;
             p += ext;
-            if (isFile(p)) return p;
+            if (isFile(p) || RemoteResources::listed(p)) return p;
         }
         return {};
     case ResourceKind::Video:
@@ -127,6 +128,7 @@ const Picture* Resources::picture(const std::string& name) {
 
 AudioClip* Resources::audioClip(const std::string& name) {
     return fetch(store().clips, ResourceKind::Sound, name, [&](const std::filesystem::path& file, std::string& error) {
+        if (!RemoteResources::bring(file, error)) return std::unique_ptr<AudioClip>();
         return AudioClip::load(name, file, error);
     });
 }

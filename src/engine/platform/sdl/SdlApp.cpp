@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl/FrameClock.h"
+#include "engine/platform/sdl/FrameRunner.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -49,6 +50,26 @@ bool hasRealDisplay() {
     return !(name == "offscreen" || name == "dummy") || (chosen && *chosen);
 }
 
+// What the frames work on. Held on the heap: in the browser the frames run on after runWindowed
+// has returned to the page, and its stack is reused.
+struct Frames {
+    explicit Frames(SdlWindow& shown)
+        : window(shown), renderer(shown.renderer()), clock(SDL_GetPerformanceFrequency()),
+          // The loop waits for each frame's turn at the display's rate. A renderer that claims vsync
+          // may not wait (a virtual display, some drivers); with real vsync the wait is nothing.
+          pacer(SDL_GetPerformanceFrequency(), shown.refreshRate()) {}
+
+    SdlWindow& window;
+    SdlRenderer renderer;
+    SdlInput input;
+    FrameClock clock;
+    FramePacer pacer;
+    bool running = true;
+    // Set by losing the focus, not read from the window's flags: without a window manager
+    // (a virtual display) a window may never be given the focus at all.
+    bool away = false;
+};
+
 constexpr const char* kNoDisplay = "no display found; run with --headless or under xvfb-run";
 
 void waitForTurn(FramePacer& pacer) {
@@ -77,9 +98,9 @@ int runWindowed(const WindowOptions& options) {
         return 1;
     }
     {
-        SdlWindow window;
+        const auto shown = std::make_unique<SdlWindow>();
         std::string error;
-        if (!window.open(options, error)) {
+        if (!shown->open(options, error)) {
             Debug::logError(error);
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
@@ -92,17 +113,10 @@ int runWindowed(const WindowOptions& options) {
         if (!pads) Debug::log(std::string("no gamepad support: ") + SDL_GetError());
         AudioDevice::openDefaultInBackground();  // a slow or missing card must not hold up the first frame
 
-        SdlRenderer renderer(window.renderer());
-        SdlInput input;
-        FrameClock clock(SDL_GetPerformanceFrequency());
-        // The loop waits for each frame's turn at the display's rate. A renderer that claims vsync
-        // may not wait (a virtual display, some drivers); with real vsync the wait is nothing.
-        FramePacer pacer(SDL_GetPerformanceFrequency(), window.refreshRate());
-        bool running = true;
-        // Set by losing the focus, not read from the window's flags: without a window manager
-        // (a virtual display) a window may never be given the focus at all.
-        bool away = false;
-        while (running && !Application::isQuitRequested()) {
+        const auto held = std::make_unique<Frames>(*shown);
+        const auto frame = [&frames = *held]() -> bool {
+            auto& [window, renderer, input, clock, pacer, running, away] = frames;
+            if (!running || Application::isQuitRequested()) return false;
             input.setSizes(window.sizeInPoints(), window.sizeInPixels());
             for (SDL_Event e; SDL_PollEvent(&e);) {
                 running = handleWindowEvent(e, window) && running;
@@ -121,17 +135,19 @@ int runWindowed(const WindowOptions& options) {
             // Another window has the player: no game time passes, as when minimised.
             FrameLoop::step(clock.next(SDL_GetPerformanceCounter(), paused || away));
             if (paused) {
-                SDL_Delay(50);  // nothing is shown; do not spin
-                continue;
+                if (!framesArePaced()) SDL_Delay(50);  // nothing is shown; do not spin
+                return true;
             }
             if (Scene* scene = SceneManager::activeScene()) renderer.render(*scene);
-            waitForTurn(pacer);
+            if (!framesArePaced()) waitForTurn(pacer);
             SDL_RenderPresent(window.renderer());
-        }
+            return true;
+        };
+        runFrames(frame);
         AudioDevice::close();
         SceneManager::unloadAll();  // components go while the window and fonts still exist
         Application::installBackend({});
-        input.closeAllPads();
+        held->input.closeAllPads();
         if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     if (TTF_WasInit()) TTF_Quit();
