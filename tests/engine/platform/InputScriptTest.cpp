@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"frames_going_back", "5 back\n2 back\n", "line 2: frame 2 comes after frame 5"},
                       BadScript{"point_missing", "0 tap 1\n", "line 1: 'tap' needs x and y"},
                       BadScript{"coordinate_nan", "0 tap nan 1\n", "line 1: 'tap' needs x and y"},
+                      BadScript{"coordinate_infinite", "0 down 1 inf\n", "line 1: 'down' needs x and y"},
                       BadScript{"coordinate_beyond_float", "0 move 1e39 1\n", "line 1: 'move' needs x and y"},
                       BadScript{"unknown_action", "0 jump\n", "line 1: unknown action 'jump'"},
                       BadScript{"trailing_words", "0 back now\n", "line 1: unexpected 'now' after the command"},

@@ -1,5 +1,6 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/FrameLoop.h"
@@ -66,7 +67,9 @@ std::vector<ScriptedInput> parseInputScript(const std::string& text, std::string
             return refuse("frame " + std::to_string(in.frame) + " comes after frame " + std::to_string(out.back().frame));
         words >> in.action;
         const bool needsPoint = in.action == "down" || in.action == "up" || in.action == "move" || in.action == "tap";
-        if (needsPoint && !(words >> in.at.x >> in.at.y)) return refuse("'" + in.action + "' needs x and y");
+        // libc++ reads "nan" and "inf" as numbers where libstdc++ refuses them: both are refused here.
+        if (needsPoint && (!(words >> in.at.x >> in.at.y) || !std::isfinite(in.at.x) || !std::isfinite(in.at.y)))
+            return refuse("'" + in.action + "' needs x and y");
         if (!needsPoint && in.action != "back") return refuse("unknown action '" + in.action + "'");
         if (std::string extra; words >> extra) return refuse("unexpected '" + extra + "' after the command");
         out.push_back(in);
