@@ -272,18 +272,16 @@ def second_tab_refused(browser, url):
 
 
 def frame_figures(browser, seconds):
-    """Median and 99th percentile frame time (ms) from the page's own counters (window.orvoStats)
-    over the frames of the last `seconds`, with the number of frames they cover."""
+    """The page's own frame counters (window.orvoStats, kept over its last 600 frames) after
+    `seconds` of play: frame-to-frame time and the frame's own work, median and 99th percentile."""
     if not browser.evaluate("!!window.orvoStats"):
         raise CheckFailed("the page keeps no frame counters (window.orvoStats)")
     before = browser.evaluate("window.orvoStats.frames")
     time.sleep(seconds)
-    stats = browser.evaluate("({frames: window.orvoStats.frames, recent: window.orvoStats.recent})")
-    frames = stats["frames"] - before
-    times = sorted(float(t) for t in stats["recent"][-max(1, frames):])
-    if frames <= 0 or not times:
+    stats = browser.evaluate("window.orvoStats")
+    if stats["frames"] <= before:
         raise CheckFailed("no frame was drawn in %g s: %s" % (seconds, stats))
-    return times[len(times) // 2], times[min(len(times) - 1, int(len(times) * 0.99))], frames
+    return stats
 
 
 @step("the battle: screenshots at both sizes and the frame counters")
@@ -291,16 +289,18 @@ def battle(browser, base_url, artifacts):
     figures = {}
     for width, height, scale in (PHONE, WIDE):
         browser.viewport(width, height, scale)
-        page = Page(browser, base_url + "&scene=battle" if "?" in base_url else base_url + "?scene=battle")
+        page = Page(browser, base_url + "&scene=battle&seed=1")
         page.open()
         page.wait_scene("battle", 90)
         time.sleep(3.0)
         shot = os.path.join(artifacts, "battle-%dx%d.png" % (width, height))
         browser.screenshot(shot)
-        median, p99, frames = frame_figures(browser, 4.0)
-        figures["%dx%d" % (width, height)] = (median, p99, frames)
-        print("web-check: battle %dx%d@%gx: frame time median %.2f ms, p99 %.2f ms over %d frames; %s"
-              % (width, height, scale, median, p99, frames, shot), flush=True)
+        stats = frame_figures(browser, 11.0)
+        figures["%dx%d" % (width, height)] = stats
+        print("web-check: battle %dx%d@%gx: frame time median %.2f ms, p99 %.2f ms (work median %.2f ms, p99 %.2f ms),"
+              " %.1f fps; %s" % (width, height, scale, stats["frameMs"]["median"], stats["frameMs"]["p99"],
+                                 stats["workMs"]["median"], stats["workMs"]["p99"], stats.get("fps", 0), shot),
+              flush=True)
     return figures
 
 
@@ -317,7 +317,8 @@ def main():
     artifacts = os.path.abspath(args.artifacts or os.path.join(folder, "artifacts"))
     os.makedirs(artifacts, exist_ok=True)
     server = serve(folder)
-    url = "http://127.0.0.1:%d/%s" % (server.server_address[1], args.page)
+    # tap=0: no "tap to play" cover; the check's first tap goes to the game itself.
+    url = "http://127.0.0.1:%d/%s?tap=0" % (server.server_address[1], args.page)
     print("web-check: serving %s at %s" % (folder, url), flush=True)
     browser = None
     try:
@@ -333,8 +334,7 @@ def main():
         second_tab_refused(browser, url)
         figures = battle(browser, url, artifacts)
         with open(os.path.join(artifacts, "frames.json"), "w") as out:
-            json.dump({k: {"median_ms": v[0], "p99_ms": v[1], "frames": v[2]} for k, v in figures.items()}, out,
-                      indent=1)
+            json.dump(figures, out, indent=1)
         print("web-check: passed", flush=True)
         return 0
     except (CheckFailed, DevToolsError) as e:

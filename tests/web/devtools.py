@@ -99,19 +99,32 @@ class Browser:
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append((params.get("type", "log"), text))
+        elif method == "Page.javascriptDialogOpening":
+            # An alert would hold the page (and every evaluation) until it is answered.
+            self.console.append(("dialog", params.get("message", "")))
+            session = message.get("sessionId")
+            threading.Thread(target=self._answer_dialog, args=(session,), daemon=True).start()
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             text = details.get("exception", {}).get("description") or details.get("text", "")
             self.console.append(("exception", text))
         self.events.put(message)
 
-    def send(self, method, params=None, session=True, timeout=None):
+    def _answer_dialog(self, session):
+        try:
+            self.send("Page.handleJavaScriptDialog", {"accept": True}, session=False, session_id=session)
+        except DevToolsError:
+            pass
+
+    def send(self, method, params=None, session=True, timeout=None, session_id=None):
         """Sends one command and waits for its answer; a DevTools error raises."""
         with self._answered:
             self._next_id += 1
             ident = self._next_id
         message = {"id": ident, "method": method, "params": params or {}}
-        if session and self.session:
+        if session_id:
+            message["sessionId"] = session_id
+        elif session and self.session:
             message["sessionId"] = self.session
         os.write(self._to_browser, json.dumps(message).encode("utf-8") + b"\0")
         deadline = time.monotonic() + (timeout or self.timeout)
