@@ -4,7 +4,8 @@
 # (scripts/web-build fills it from a native build's resources and packages):
 #   resources/   pictures, sounds and videos, without the music (served beside the page, fetched
 #                when a scene first plays it; listed in resources/beside-page.txt)
-#   packages/    release.json only: the packages themselves are fetched from beside the page
+#   packages/    release.json and the packages: the landing fetches them from beside the page,
+#                a scene opened directly (?scene=battle) reads these copies
 #   content/scenes/landing.json, duel.json   the scenes that ship with the game
 #   fonts/       the two DejaVu faces, at the paths the font cache opens
 set(ORVO_WEB_STAGE "${CMAKE_BINARY_DIR}/stage" CACHE PATH "The files packed into orvo.data")
@@ -26,6 +27,7 @@ file(WRITE "${ORVO_WEB_LIBRARY_FUNCS}" "[\"$autoResumeAudioContext\", \"$dynCall
 target_link_options(orvo PRIVATE
   "SHELL:--shell-file ${ORVO_WEB_PAGE}/shell.html"
   "SHELL:--pre-js ${ORVO_WEB_PAGE}/page.js"
+  "SHELL:--js-library ${ORVO_WEB_PAGE}/library.js"
   # The page's own minifier crashes on the shell at -O2.
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
@@ -48,7 +50,7 @@ if(EXISTS "${ORVO_WEB_PAGE}/storage.js")
 endif()
 # A change of the page or of the data links again.
 set_property(TARGET orvo APPEND PROPERTY LINK_DEPENDS
-  "${ORVO_WEB_PAGE}/shell.html" "${ORVO_WEB_PAGE}/page.js" "${ORVO_WEB_STAGE}/stamp")
+  "${ORVO_WEB_PAGE}/shell.html" "${ORVO_WEB_PAGE}/page.js" "${ORVO_WEB_PAGE}/library.js" "${ORVO_WEB_STAGE}/stamp")
 
 # The logic tests as wasm under node, when that folder is there.
 if(EXISTS "${CMAKE_SOURCE_DIR}/tests/web/CMakeLists.txt")

@@ -259,7 +259,9 @@ void installRelease(const app::Options& options) {
     if (file.empty()) error = "no release configuration (--release FILE)";
     else if (auto release = Release::load(file, error)) {
 #ifdef __EMSCRIPTEN__
-        servePackagesBesidePage(*release);  // the page's packages lie beside it on its server
+        // The page's packages lie beside it on its server. A packaged scene opened directly reads
+        // the copies inside the page's data instead: the browser runs no download before main ends.
+        if (isBesideTheGame(options.scene)) servePackagesBesidePage(*release);
 #endif
         ReleaseConfig::install(std::move(*release));
         Debug::log("release " + file);
