@@ -51,8 +51,11 @@ void BossTemplate::buildRecord() {
 }
 
 void BossTemplate::update() {
-    if (!isUseThisBoss || UIController::isShowNextRankInfo) return;
+    if (!isUseThisBoss) return;
+    // A fallen boss lets go of its aura at once, also while its chest is on screen; held, the
+    // effects would restart it every frame for the dead boss.
     if (isDeathrole) stopMaxEnergyEffect();
+    if (UIController::isShowNextRankInfo) return;
     const float dt = Time::deltaTime();
     atkTimer += dt;
     lifeTimer += dt;

@@ -127,6 +127,19 @@ TEST_F(BossStopRules, AHeroDeathFreezesTheBossAndStopsItsAura) {
     EXPECT_FALSE(effects_->isPlayMaxE02);
 }
 
+TEST_F(BossStopRules, ABossThatFallsWithItsAuraUpLetsGoOfItWhileItsChestShows) {
+    BOSS02& boss = fight<BOSS02>();
+    fillEnergy(boss);
+    ASSERT_EQ(effects_->auraHolder(2), &boss);
+    hit(boss, 4000);
+    ASSERT_TRUE(boss.isDeath());
+    UIController::isShowNextRankInfo = true;
+    step(64);
+    EXPECT_EQ(effects_->auraHolder(2), nullptr);
+    EXPECT_FALSE(effects_->isPlayMaxE02);
+    EXPECT_TRUE(bossWords().empty()) << "no aura restarts logged for the dead boss";
+}
+
 TEST_F(BossStopRules, AFallenBossStopsOnlyItsOwnAuraNotTheOneALaterBossShows) {
     const struct {
         int fallen, next, aura;
