@@ -33,7 +33,6 @@
 #include "game/heroes/HeroFighter.h"
 #include "game/heroes/HeroKnight.h"
 #include "game/presentation/FightWordController.h"
-#include "game/presentation/ParticleControler.h"
 
 #ifndef ORVO_CONTENT_DIR
 #define ORVO_CONTENT_DIR "content"
@@ -312,8 +311,7 @@ void BattleRun::heroLine(std::string_view text) {
 }
 
 void BattleRun::bossLine(std::string_view text) {
-    // The restart of a full-energy aura is the effect going on, not the boss acting.
-    if (text != ParticleControler::kAuraRestartLog) ++bossLinesThisFrame_;
+    ++bossLinesThisFrame_;
     if (text.starts_with("cause ")) receivingBlow_ = true;
     if (!text.starts_with("HP -")) return;
     ++record_.heroBlows;
