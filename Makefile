@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build setup bench asan clean soak fuzz web web-serve web-check
+.PHONY: play test build setup bench asan clean soak fuzz web web-serve web-check web-test
 
 setup:
 	@scripts/setup
@@ -42,6 +42,10 @@ web-serve: web
 
 web-check: web
 	@scripts/web-check
+
+# The logic tests as wasm under node.
+web-test: web
+	@scripts/web-test
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan
