@@ -5,6 +5,7 @@
 // The child performs the writes of a WriteSchedule one after another and sends the number of each
 // write that returned on a pipe. Only one write is ever under way, so after a kill each key holds
 // the value of its last reported write, or of the one write that was under way.
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -50,7 +51,8 @@ struct Settings {
 const char* kUsage =
     "usage: orvo-storecrash [--kills N] [--seed S] [--max-delay-ms M] [--dir FOLDER]\n"
     "  Kills a process saving into a settings store N times (default 200, or ORVO_STORECRASH_KILLS)\n"
-    "  at random moments of up to M ms (default 150) after its start, and checks the file after each.\n";
+    "  at random moments of up to M ms (default 150) after its start or its first saved write, and\n"
+    "  checks the file after each.\n";
 
 bool parseNumber(const char* text, long min, long max, long& out) {
     char* end = nullptr;
@@ -146,10 +148,27 @@ std::optional<Child> spawnChild(const fs::path& self, const fs::path& file, std:
     return Child{pid, fds[0]};
 }
 
-// Every report the child sent before it died.
-std::vector<std::uint64_t> collectReports(int fd) {
-    std::vector<std::uint64_t> numbers;
+// Reads from the pipe until the first report is in (or the writer is gone, or a few seconds pass),
+// so that a kill can be aimed at a writer that is saving rather than one still opening its file.
+std::string awaitFirstReport(int fd) {
     std::string bytes;
+    char buffer[4096];
+    while (bytes.size() < sizeof(std::uint64_t)) {
+        pollfd ready{fd, POLLIN, 0};
+        const int rc = ::poll(&ready, 1, 5000);
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc <= 0) break;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// Every report the child sent before it died; `bytes` holds what was read of them already.
+std::vector<std::uint64_t> collectReports(int fd, std::string bytes) {
+    std::vector<std::uint64_t> numbers;
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -228,10 +247,14 @@ private:
         const std::uint64_t first = next_;
         auto child = spawnChild(self, file_, first, settings_.seed);
         if (!child) return std::string("the writer cannot be started: ") + std::strerror(errno);
+        // Half the kills count from the start, so some land while the file is opened or created;
+        // the others from the first saved write, so most land among the writes.
+        std::string early;
+        if (Random::range(0, 2) == 1) early = awaitFirstReport(child->reports);
         std::this_thread::sleep_for(std::chrono::microseconds(Random::range(0, settings_.maxDelayMs * 1000)));
         ::kill(child->pid, SIGKILL);
         ++tally_.kills;
-        const std::vector<std::uint64_t> reports = collectReports(child->reports);
+        const std::vector<std::uint64_t> reports = collectReports(child->reports, std::move(early));
         int status = 0;
         ::waitpid(child->pid, &status, 0);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
