@@ -4,7 +4,7 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
-  var page = window.orvoPage || { missing: [], show: function (text) { console.error(text); } };
+  var page = window.orvoPage = window.orvoPage || { missing: [], show: function (text) { console.error(text); } };
   if (page.missing.length) throw new Error('ORVO needs ' + page.missing.join(' and '));
 
   var element = function (id) { return document.getElementById(id); };
@@ -27,6 +27,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     else console.error('page: seed "' + seed + '" is not a whole number from 0 to 4294967295; ignored');
   }
   Module.arguments = args;
+
+  // ?density=1.5 draws 1.5 canvas pixels per CSS pixel whatever the screen has (0.25 to 4).
+  var density = params.get('density');
+  if (density !== null) {
+    var d = Number(density);
+    if (d >= 0.25 && d <= 4) page.density = d;
+    else console.error('page: density "' + density + '" is not a number from 0.25 to 4; ignored');
+  }
 
   // The runtime reports the data's download as "... (done/total)"; an empty text when it is all in.
   Module.setStatus = function (text) {
