@@ -43,7 +43,18 @@ void RankAndTime::update() {
     sec = totalSec % 60;
     hr = totalSec / 3600;
     min = totalSec / 60 - hr * 60;
-    if (time) time->text = clockText(hr, min, sec);
+    showClock();
+}
+
+// The clock's text changes once a second: it is made again only when the counted second or the
+// label changes, or when other code has written over it.
+void RankAndTime::showClock() {
+    if (!time) return;
+    if (time == shownOn_ && totalSec == shownTotalSec_ && time->text == shownClock_) return;
+    shownClock_ = clockText(hr, min, sec);
+    shownOn_ = time;
+    shownTotalSec_ = totalSec;
+    time->text = shownClock_;
 }
 
 std::string RankAndTime::rankText(std::int32_t rankNumber) {

@@ -37,6 +37,14 @@ protected:
     void start() override;
     void update() override;
     void onDestroy() override;
+
+private:
+    void showClock();
+
+    // What the clock label was last given, and for which second.
+    std::string shownClock_;
+    const Text* shownOn_ = nullptr;
+    std::int32_t shownTotalSec_ = 0;
 };
 
 } // namespace orvo

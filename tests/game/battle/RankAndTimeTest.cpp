@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BattleStageFixture.h"
@@ -60,6 +62,27 @@ TEST_F(RankClock, AStoppedClockNeverChangesAgain) {
     seconds(5.f);
     EXPECT_EQ(clockText(), frozen);
     EXPECT_EQ(frozen, "00:00:02");
+}
+
+TEST_F(RankClock, TheClockTextComesBackWithinTheSecondAfterOtherCodeWroteOverIt) {
+    load();
+    seconds(2.f);
+    RankAndTime& clock = *RankAndTime::me;
+    Text& rank = at<Text>("hud/rankAndTime/rank");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const Text* shownOn;
+    } cases[] = {
+        {"written over", [&] { clock.time->text = "??"; }, clock.time},
+        {"emptied", [&] { clock.time->text.clear(); }, clock.time},
+        {"another label", [&] { clock.time = &rank; }, &rank},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        step();
+        EXPECT_EQ(c.shownOn->text, "00:00:02") << c.name;
+    }
 }
 
 } // namespace
