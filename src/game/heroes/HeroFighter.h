@@ -70,6 +70,7 @@ protected:
     std::array<GameObject*, 3> figures() const override { return {fighterHeroLv1, fighterHeroLv10, fighterHeroLv20}; }
     ROLE firstLook() const override { return ROLE::Fighter_Hero01; }
     void showLifeText(std::string text) override { hp = std::move(text); }
+    const std::string& shownLifeText() const override { return hp; }
     void onBlowReceived() override { skill_o2(); }
     void onLifeGone() override { die(); }
     HeroJob skillJob() const override { return HeroJob::Fighter; }

@@ -76,6 +76,7 @@ protected:
     std::array<GameObject*, 3> figures() const override { return {knightHeroLv1, knightHeroLv10, knightHeroLv20}; }
     ROLE firstLook() const override { return ROLE::Knight_Hero01; }
     void showLifeText(std::string text) override { hp = std::move(text); }
+    const std::string& shownLifeText() const override { return hp; }
     void onBlowReceived() override { skill_o6(); }
     void onLifeGone() override { skill_o4(); }
     HeroJob skillJob() const override { return HeroJob::Knight; }

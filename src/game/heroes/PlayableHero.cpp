@@ -1,5 +1,6 @@
 #include "game/heroes/PlayableHero.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -62,7 +63,23 @@ void PlayableHero::addLookAndEquipment() {
 
 void PlayableHero::update() {
     if (!isDeathrole) playUpdateEnergyAnim();
-    showLifeText(lifeText());
+    showLife();
+}
+
+// The text is made again only when life or its maximum changes, or when other code has written
+// over the label.
+void PlayableHero::showLife() {
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (lifeTextMade_ && same(attr.lifeValue, lifeShown_) && same(attr.maxLifeValue, maxLifeShown_) &&
+        shownLifeText() == lifeTextShown_)
+        return;
+    lifeTextShown_ = lifeText();
+    lifeShown_ = attr.lifeValue;
+    maxLifeShown_ = attr.maxLifeValue;
+    lifeTextMade_ = true;
+    showLifeText(lifeTextShown_);
 }
 
 std::string PlayableHero::lifeText() const { return wholeCeil(attr.lifeValue) + "/" + wholeCeil(attr.maxLifeValue); }

@@ -69,6 +69,8 @@ protected:
     // The look the animations and the figure follow.
     virtual ROLE animRole() const = 0;
     virtual void showLifeText(std::string text) = 0;
+    // What the life label holds now.
+    virtual const std::string& shownLifeText() const = 0;
     virtual std::array<GameObject*, 3> figures() const = 0;
     virtual ROLE firstLook() const = 0;
     // The job's own skill between the two rolls and the damage formula of a received blow.
@@ -94,6 +96,15 @@ protected:
     static std::int32_t skillPoints(Skill skill);
     // Truncated toward zero and held inside the integer range (no number counts as 0).
     static std::int32_t wholeNumber(float value);
+
+private:
+    void showLife();
+
+    // The life text last given to the label and the two values it was made from.
+    std::string lifeTextShown_;
+    float lifeShown_ = 0.f;
+    float maxLifeShown_ = 0.f;
+    bool lifeTextMade_ = false;
 };
 
 } // namespace orvo

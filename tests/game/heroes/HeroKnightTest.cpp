@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -319,6 +320,29 @@ TEST_F(KnightTest, TheFigureOfTheLookAloneIsShownAndAnotherJobsLookChangesNothin
         k.setMeRole(c.look);
         k.showHero_NeedAfterSetHero();
         EXPECT_EQ(figuresShown(), c.shown) << static_cast<int>(c.look);
+    }
+}
+
+TEST_F(KnightTest, TheLifeTextFollowsLifeAndItsMaximumAndComesBackAfterBeingWrittenOver) {
+    HeroKnight& k = build();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* text;
+    } cases[] = {
+        {"unchanged", [] {}, "400/400"},
+        {"life down", [&] { k.attr.lifeValue = 250.f; }, "250/400"},
+        {"written over", [] { HeroKnight::hp = "9/9"; }, "250/400"},
+        {"emptied", [] { HeroKnight::hp.clear(); }, "250/400"},
+        {"maximum up", [&] { k.attr.maxLifeValue = 500.f; }, "250/500"},
+        {"a fraction up", [&] { k.attr.lifeValue = 250.25f; }, "251/500"},
+        {"no number", [&] { k.attr.lifeValue = std::nanf(""); }, "0/500"},
+        {"back from no number", [&] { k.attr.lifeValue = 7.f; }, "7/500"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        frame();
+        EXPECT_EQ(HeroKnight::hp, c.text) << c.name;
     }
 }
 
