@@ -102,10 +102,13 @@ void Scene::startPending() {
     std::erase_if(toStart_, [](Component* c) { return c->started_; });
 }
 
+// Every change to what is live (enabling, activating, removal, a failed hook) marks the set stale,
+// so while it is not, each listed component is live as sorted and only a hook's change in this
+// frame makes the per-component check necessary.
 void Scene::updateLive() {
     bool withoutUpdate = false;
     for (std::size_t i = 0; i < toUpdate_.size(); ++i)
-        if (Component* c = toUpdate_[i]; c->started_ && liveNow(c)) {
+        if (Component* c = toUpdate_[i]; c->started_ && (!liveSetStale_ || liveNow(c))) {
             c->runUpdate();
             withoutUpdate |= !c->ownUpdate_;
         }

@@ -275,3 +275,60 @@ TEST_F(Lifecycle, ATypeWithoutAnUpdateStillStartsAndTheFramesAfterADestroyGoOn) 
     EXPECT_EQ(journal, (std::vector<std::string>{"s.start", "a.start", "b.start", "a.update", "b.update",
                                                  "b.destroy", "a.update", "a.update"}));
 }
+
+namespace {
+// Runs a step from its start hook.
+class StartStep : public Component {
+public:
+    std::function<void()> onStart;
+
+protected:
+    void start() override {
+        if (onStart) onStart();
+    }
+};
+} // namespace
+
+// Frames in which nothing changes reuse the sorted list; a change from a start or an update hook
+// in this frame still keeps what it turned off from updating in the same frame.
+TEST_F(Lifecycle, WhatAHookTurnsOffIsNotUpdatedLaterInThatFrame) {
+    auto& a = scene.createObject("a");
+    auto& parent = scene.createObject("parent");
+    auto& b = scene.createObject("b", &parent);
+    auto& pa = probe<Probe>(a, "a");
+    auto& pb = probe<Probe>(b, "b");
+    frame();
+    frame();
+    const struct {
+        const char* name;
+        std::function<void()> off, on;
+    } cases[] = {
+        {"component disabled", [&] { pb.setEnabled(false); }, [&] { pb.setEnabled(true); }},
+        {"its object deactivated", [&] { b.setActive(false); }, [&] { b.setActive(true); }},
+        {"an ancestor deactivated", [&] { parent.setActive(false); }, [&] { parent.setActive(true); }},
+    };
+    const std::vector<std::string> onlyA{"a.update"}, both{"a.update", "b.update"};
+    for (const auto& c : cases) {
+        pa.onUpdate = [&](Probe&) { c.off(); };
+        journal.clear();
+        frame();
+        EXPECT_EQ(journal, onlyA) << c.name << ", from an update";
+        pa.onUpdate = nullptr;
+        c.on();
+        journal.clear();
+        frame();
+        frame();
+        EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "b.update", "a.update", "b.update"})) << c.name;
+
+        auto& starter = scene.createObject("starter").addComponent<StartStep>();
+        starter.onStart = c.off;
+        journal.clear();
+        frame();
+        EXPECT_EQ(journal, onlyA) << c.name << ", from a start";
+        c.on();
+        scene.destroy(starter.gameObject());
+        journal.clear();
+        frame();
+        EXPECT_EQ(journal, both) << c.name;
+    }
+}
