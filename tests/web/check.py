@@ -332,6 +332,11 @@ def main():
         music = tap_switches_music_off(page)
         reload_keeps_save(page, music)
         second_tab_refused(browser, url)
+        browser.close()
+        # The battle's figures and pictures come from software WebGL as a GPU-less phone-sized
+        # test machine has it (SwiftShader), in a browser of its own.
+        browser = Browser(swiftshader=True)
+        browser.open_page()
         figures = battle(browser, url, artifacts)
         with open(os.path.join(artifacts, "frames.json"), "w") as out:
             json.dump(figures, out, indent=1)

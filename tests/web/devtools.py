@@ -35,7 +35,10 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, program=None, timeout=30.0):
+    def __init__(self, program=None, timeout=30.0, swiftshader=False):
+        """swiftshader: draw WebGL with ANGLE over SwiftShader in the GPU process, the software
+        renderer a machine without a GPU has, instead of --disable-gpu's slower path (there a bare
+        WebGL clear of a 2532x1170 canvas takes 50 ms)."""
         self.timeout = timeout
         self.profile = tempfile.mkdtemp(prefix="orvo-chromium-")
         self.events = queue.Queue()
@@ -45,7 +48,9 @@ class Browser:
         self._next_id = 0
         self.session = None
         self.closed = False
-        args = [program or find_chromium(), "--headless", "--disable-gpu", "--no-first-run",
+        graphics = (["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"]
+                    if swiftshader else ["--disable-gpu"])
+        args = [program or find_chromium(), "--headless"] + graphics + ["--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
                 # The page plays its music on the first tap; a headless run has no one to tap for it.
@@ -208,6 +213,8 @@ class Browser:
         return "\n".join(self._stderr[-lines:])
 
     def close(self):
+        if self.process.returncode is not None and self._to_browser is None:
+            return
         try:
             if not self.closed:
                 self.send("Browser.close", session=False, timeout=5)
@@ -219,6 +226,7 @@ class Browser:
             self.process.kill()
             self.process.wait()
         os.close(self._to_browser)
+        self._to_browser = None
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
