@@ -38,8 +38,6 @@ bool liveNow(const Component* c) {
     return c->enabled() && !c->isDestroyed() && c->gameObject().activeInHierarchy();
 }
 
-constexpr std::size_t kPrefetchAhead = 4;
-
 void sortByExecutionOrder(std::vector<Component*>& list, auto orderOf) {
     std::stable_sort(list.begin(), list.end(),
                      [&](Component* a, Component* b) { return orderOf(a) < orderOf(b); });
@@ -109,15 +107,11 @@ void Scene::startPending() {
 // frame makes the per-component check necessary.
 void Scene::updateLive() {
     bool withoutUpdate = false;
-    for (std::size_t i = 0; i < toUpdate_.size(); ++i) {
-        // The components lie apart on the heap: asking early for the ones a few steps ahead hides
-        // most of the wait for memory, which is what a frame mostly spends.
-        if (i + kPrefetchAhead < toUpdate_.size()) __builtin_prefetch(toUpdate_[i + kPrefetchAhead]);
+    for (std::size_t i = 0; i < toUpdate_.size(); ++i)
         if (Component* c = toUpdate_[i]; c->started_ && (!liveSetStale_ || liveNow(c))) {
             c->runUpdate();
             withoutUpdate |= !c->ownUpdate_;
         }
-    }
     if (withoutUpdate) std::erase_if(toUpdate_, [](Component* c) { return !c->ownUpdate_; });
 }
 
