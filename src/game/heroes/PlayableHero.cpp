@@ -1,7 +1,7 @@
 #include "game/heroes/PlayableHero.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/anim/ParticleSystem.h"
@@ -69,8 +69,12 @@ void PlayableHero::update() {
 // The text is made again only when life or its maximum changes, or when other code has written
 // over the label.
 void PlayableHero::showLife() {
+    // Bit for bit (std::memcpy: the browser build's library has no std::bit_cast).
     const auto same = [](float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        std::uint32_t x = 0, y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
     };
     if (lifeTextMade_ && same(attr.lifeValue, lifeShown_) && same(attr.maxLifeValue, maxLifeShown_) &&
         shownLifeText() == lifeTextShown_)
