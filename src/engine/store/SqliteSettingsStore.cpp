@@ -287,12 +287,8 @@ int SqliteSettingsStore::onCommit(void* self, sqlite3*, const char*, int logFram
 
 // Everything here only reads, so a file that is refused is left exactly as it was.
 void SqliteSettingsStore::checkContents() {
-    Statement check = prepare("PRAGMA quick_check(1)");
-    int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) failOpen(rc);
-    std::string verdict(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+    const std::string verdict = queryText("PRAGMA quick_check(1)");
     if (verdict != "ok") failOpen("it is corrupt (" + verdict + ")");
-    check.reset();
 
     std::int64_t applicationId = queryInt("PRAGMA application_id");
     std::int64_t objects = queryInt("SELECT count(*) FROM sqlite_schema");
@@ -302,7 +298,7 @@ void SqliteSettingsStore::checkContents() {
         failOpen("it was saved by a newer version of the game");
     if (fresh) {
         char* message = nullptr;
-        rc = sqlite3_exec(db_.get(), kCreateSchema, nullptr, nullptr, &message);
+        int rc = sqlite3_exec(db_.get(), kCreateSchema, nullptr, nullptr, &message);
         sqlite3_free(message);
         if (rc != SQLITE_OK) {
             sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -315,12 +311,8 @@ void SqliteSettingsStore::checkContents() {
 // call returns, so it survives the game being killed; only the checkpoint fsyncs, and a power cut
 // can roll back the commits since the last one but never corrupt the file.
 void SqliteSettingsStore::useWriteAheadLog() {
-    Statement mode = prepare("PRAGMA journal_mode = WAL");
-    int rc = sqlite3_step(mode.get());
-    if (rc != SQLITE_ROW) failOpen(rc);
-    std::string journal(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)));
+    const std::string journal = queryText("PRAGMA journal_mode = WAL");
     if (journal != "wal") failOpen("its journal cannot be switched to WAL (got " + journal + ")");
-    mode.reset();
     exec("PRAGMA synchronous = NORMAL");
     exec(kLogSizeLimit);
 }
@@ -329,10 +321,7 @@ void SqliteSettingsStore::useWriteAheadLog() {
 // no thread to copy a log back; a rollback journal commits in place, and every commit is copied to
 // the browser's storage after it.
 void SqliteSettingsStore::useRollbackJournal() {
-    Statement mode = prepare("PRAGMA journal_mode = DELETE");
-    int rc = sqlite3_step(mode.get());
-    if (rc != SQLITE_ROW) failOpen(rc);
-    std::string journal(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0)));
+    const std::string journal = queryText("PRAGMA journal_mode = DELETE");
     if (journal != "delete") failOpen("its journal cannot be switched to a rollback journal (got " + journal + ")");
 }
 
@@ -367,6 +356,14 @@ std::int64_t SqliteSettingsStore::queryInt(const char* sql) const {
     int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW) failOpen(rc);
     return sqlite3_column_int64(statement.get(), 0);
+}
+
+std::string SqliteSettingsStore::queryText(const char* sql) const {
+    Statement statement = prepare(sql);
+    int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) failOpen(rc);
+    const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, const std::string& key) const {

@@ -82,6 +82,7 @@ private:
     Statement prepare(const char* sql) const;
     void exec(const char* sql) const;
     std::int64_t queryInt(const char* sql) const;
+    std::string queryText(const char* sql) const;
     void bindKey(sqlite3_stmt* statement, const std::string& key) const;
     void runWrite(sqlite3_stmt* statement, const Action& action) const;
     [[noreturn]] void failOpen(const std::string& problem) const;
