@@ -26,7 +26,6 @@ file(WRITE "${ORVO_WEB_LIBRARY_FUNCS}" "[\"$autoResumeAudioContext\", \"$dynCall
 
 target_link_options(orvo PRIVATE
   "SHELL:--shell-file ${ORVO_WEB_PAGE}/shell.html"
-  "SHELL:--pre-js ${ORVO_WEB_PAGE}/page.js"
   "SHELL:--js-library ${ORVO_WEB_PAGE}/library.js"
   # The page's own minifier crashes on the shell at -O2.
   -sMINIFY_HTML=0
@@ -43,14 +42,18 @@ target_link_options(orvo PRIVATE
   "SHELL:--preload-file ${ORVO_WEB_STAGE}/packages@/packages"
   "SHELL:--preload-file ${ORVO_WEB_STAGE}/content@/content"
   "SHELL:--preload-file ${ORVO_WEB_STAGE}/fonts@/usr/share/fonts/truetype/dejavu")
-# The saves live on the browser's storage, mounted before the game starts.
-if(EXISTS "${ORVO_WEB_PAGE}/storage.js")
-  target_link_options(orvo PRIVATE "SHELL:--pre-js ${ORVO_WEB_PAGE}/storage.js")
-  set_property(TARGET orvo APPEND PROPERTY LINK_DEPENDS "${ORVO_WEB_PAGE}/storage.js")
-endif()
+# The page's scripts, run before the game's in this order: the page itself (canvas, loading bar,
+# address flags), the saves on the browser's storage, the phone's text field, the phone's ways
+# (hidden tab, back key, wake lock, quitting) and the offline start (service worker).
+foreach(script page.js storage.js textentry.js phone.js offline.js)
+  if(EXISTS "${ORVO_WEB_PAGE}/${script}")
+    target_link_options(orvo PRIVATE "SHELL:--pre-js ${ORVO_WEB_PAGE}/${script}")
+    set_property(TARGET orvo APPEND PROPERTY LINK_DEPENDS "${ORVO_WEB_PAGE}/${script}")
+  endif()
+endforeach()
 # A change of the page or of the data links again.
 set_property(TARGET orvo APPEND PROPERTY LINK_DEPENDS
-  "${ORVO_WEB_PAGE}/shell.html" "${ORVO_WEB_PAGE}/page.js" "${ORVO_WEB_PAGE}/library.js" "${ORVO_WEB_STAGE}/stamp")
+  "${ORVO_WEB_PAGE}/shell.html" "${ORVO_WEB_PAGE}/library.js" "${ORVO_WEB_STAGE}/stamp")
 
 # The logic tests as wasm under node, when that folder is there.
 if(EXISTS "${CMAKE_SOURCE_DIR}/tests/web/CMakeLists.txt")

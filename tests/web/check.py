@@ -12,162 +12,47 @@
   7. The battle at 844x390 (3x density) and 2400x1080: screenshots into the artifacts folder, and
      the page's own frame counters over a few seconds of play.
 
-Usage: tests/web/check.py [--dir build-web] [--artifacts DIR] [--page orvo.html]
+Usage: tests/web/check.py [--dir build-web] [--artifacts DIR] [--page orvo.html] [--only GROUP,...]
 Exit status 0 when every step passed; each failure names the step and what was seen.
 """
 import argparse
-import base64
-import functools
-import http.server
 import json
 import os
-import sqlite3
 import sys
-import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, DevToolsError  # noqa: E402
+from webpage import (CACHE_FOLDER, PHONE, WIDE, CheckFailed, Page, QuietHandler, frame_figures,  # noqa: E402
+                     package_requests, pass_gate, serve, step)
 
-SAVE_FILE = "/libsdl/orvo/orvo/settings.sqlite"
-CACHE_FOLDER = "/libsdl/orvo/orvo/cache/packages"
 IN_USE = "it is in use by another running instance of the game"
-PHONE = (844, 390, 3)
-WIDE = (2400, 1080, 1)
 
 
-class CheckFailed(Exception):
-    pass
+class Context:
+    """What every group of steps is given: the served folder, the page's address (without the tap
+    cover), a fresh browser on demand, and where pictures and figures go."""
 
-
-# --- the server ------------------------------------------------------------------------------------
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
-                             ".opk": "application/octet-stream", ".ogg": "audio/ogg"})
-    requests = []
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        QuietHandler.requests.append(self.path)
-        super().do_GET()
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-# --- the page --------------------------------------------------------------------------------------
-
-PAGE_HELPERS = r"""
-window.__orvo = {
-  ready() { return typeof Module !== 'undefined' && !!Module.calledRun && !!Module._orvo_active_scene; },
-  scene() { return this.ready() ? Module.UTF8ToString(Module._orvo_active_scene()) : ''; },
-  locate(path) { return this.ready() ? Module.ccall('orvo_locate', 'string', ['string'], [path]) : ''; },
-  file(path) {
-    try { const b = FS.readFile(path); let s = ''; for (let i = 0; i < b.length; i += 8192)
-      s += String.fromCharCode.apply(null, b.subarray(i, i + 8192)); return btoa(s); } catch (e) { return ''; }
-  },
-  list(path) { try { return FS.readdir(path).filter(n => n !== '.' && n !== '..'); } catch (e) { return []; } },
-};
-true
-"""
-
-
-class Page:
-    def __init__(self, browser, url):
-        self.b = browser
+    def __init__(self, folder, server, url, artifacts):
+        self.folder = folder
+        self.server = server
         self.url = url
+        self.artifacts = artifacts
+        self.browsers = []
 
-    def helpers(self):
-        self.b.evaluate(PAGE_HELPERS)
+    def browser(self, swiftshader=False, viewport=PHONE):
+        """A new headless Chromium with one page open, closed when the group ends."""
+        browser = Browser(swiftshader=swiftshader)
+        self.browsers.append(browser)
+        browser.open_page()
+        browser.viewport(*viewport)
+        return browser
 
-    def open(self, reload=False):
-        self.b.navigate(self.url, reload=reload)
-        self.b.wait_for("document.readyState === 'complete'", 30, "the page to load")
-        self.helpers()
+    def close_browsers(self):
+        for browser in self.browsers:
+            browser.close()
+        self.browsers = []
 
-    def scene(self):
-        return self.b.evaluate("window.__orvo.scene()")
-
-    def wait_scene(self, name, timeout):
-        try:
-            self.b.wait_for("window.__orvo.scene() === %s" % json.dumps(name), timeout, "scene '%s'" % name)
-        except DevToolsError as e:
-            raise CheckFailed("%s; the active scene is '%s'%s" % (e, self.scene(), self.console_tail()))
-
-    def locate(self, path):
-        """CSS pixels of a shown UI object's centre, or None."""
-        answer = self.b.evaluate("window.__orvo.locate(%s)" % json.dumps(path))
-        if not answer:
-            return None
-        fx, fy = (float(v) for v in answer.split())
-        rect = self.b.evaluate("(() => { const c = document.querySelector('canvas'); const r = c.getBoundingClientRect();"
-                               " return [r.left, r.top, r.width, r.height]; })()")
-        return rect[0] + fx * rect[2], rect[1] + fy * rect[3]
-
-    def wait_shown(self, path, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            where = self.locate(path)
-            if where:
-                return where
-            time.sleep(0.1)
-        raise CheckFailed("'%s' was not shown within %g s (scene '%s')%s" % (path, timeout, self.scene(),
-                                                                             self.console_tail()))
-
-    def wait_hidden(self, path, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if not self.locate(path):
-                return
-            time.sleep(0.1)
-        raise CheckFailed("'%s' is still shown after %g s" % (path, timeout))
-
-    def saved(self):
-        """The settings in the page's save file: key -> value."""
-        data = self.b.evaluate("window.__orvo.file(%s)" % json.dumps(SAVE_FILE))
-        if not data:
-            return {}
-        with tempfile.NamedTemporaryFile(suffix=".sqlite") as copy:
-            copy.write(base64.b64decode(data))
-            copy.flush()
-            with sqlite3.connect(copy.name) as db:
-                return dict(db.execute("SELECT key, value FROM settings"))
-
-    def flushes(self):
-        return self.b.evaluate("Module.orvoStorage ? Module.orvoStorage.flushes : -1")
-
-    def wait_flushed_after(self, count, timeout):
-        self.b.wait_for("Module.orvoStorage && Module.orvoStorage.flushes > %d && !Module.orvoStorage.syncing" % count,
-                        timeout, "the save to reach the browser storage")
-
-    def console_tail(self, lines=12):
-        tail = self.b.console[-lines:]
-        return "" if not tail else "\n  console:\n" + "\n".join("    [%s] %s" % entry for entry in tail)
-
-
-def step(name):
-    def wrap(fn):
-        @functools.wraps(fn)
-        def run(*args, **kwargs):
-            started = time.monotonic()
-            print("web-check: %s ..." % name, flush=True)
-            result = fn(*args, **kwargs)
-            print("web-check: %s: ok (%.1f s)" % (name, time.monotonic() - started), flush=True)
-            return result
-        return run
-    return wrap
-
-
-# --- the steps -------------------------------------------------------------------------------------
 
 @step("the page loads into the landing scene")
 def page_loads(page):
@@ -188,22 +73,6 @@ def tap_closes_introduction(page):
     seen = page.saved().get("isThisDeviceNewPlayer")
     if seen != "1":
         raise CheckFailed("after the tap the save holds isThisDeviceNewPlayer=%r, not '1'" % seen)
-
-
-def pass_gate(page):
-    """Clicks the start button until the gate lets the player through (it waits out a countdown
-    first, and a click before that does nothing), then waits for the main menu."""
-    deadline = time.monotonic() + 30
-    while page.scene() == "landing" and page.locate("hud/adGate") and time.monotonic() < deadline:
-        where = page.locate("hud/adGate/startBtn")
-        if where:
-            page.b.click(*where)
-        time.sleep(0.5)
-    page.wait_scene("main", 90)
-
-
-def package_requests():
-    return sorted(p.split("?")[0] for p in QuietHandler.requests if p.split("?")[0].endswith(".opk"))
 
 
 @step("a click passes the gate and the landing reaches the main menu on its packages")
@@ -271,19 +140,6 @@ def second_tab_refused(browser, url):
         browser.session = first
 
 
-def frame_figures(browser, seconds):
-    """The page's own frame counters (window.orvoStats, kept over its last 600 frames) after
-    `seconds` of play: frame-to-frame time and the frame's own work, median and 99th percentile."""
-    if not browser.evaluate("!!window.orvoStats"):
-        raise CheckFailed("the page keeps no frame counters (window.orvoStats)")
-    before = browser.evaluate("window.orvoStats.frames")
-    time.sleep(seconds)
-    stats = browser.evaluate("window.orvoStats")
-    if stats["frames"] <= before:
-        raise CheckFailed("no frame was drawn in %g s: %s" % (seconds, stats))
-    return stats
-
-
 @step("the battle: screenshots at both sizes and the frame counters")
 def battle(browser, base_url, artifacts):
     figures = {}
@@ -304,15 +160,49 @@ def battle(browser, base_url, artifacts):
     return figures
 
 
+def basics(ctx):
+    browser = ctx.browser()
+    page = Page(browser, ctx.url)
+    page_loads(page)
+    tap_closes_introduction(page)
+    click_reaches_main_menu(page)
+    music = tap_switches_music_off(page)
+    reload_keeps_save(page, music)
+    second_tab_refused(browser, ctx.url)
+
+
+def battle_figures(ctx):
+    # The battle's figures and pictures come from software WebGL as a GPU-less phone-sized test
+    # machine has it (SwiftShader), in a browser of its own.
+    figures = battle(ctx.browser(swiftshader=True), ctx.url, ctx.artifacts)
+    with open(os.path.join(ctx.artifacts, "frames.json"), "w") as out:
+        json.dump(figures, out, indent=1)
+
+
+# The groups in the order they run; each starts from a browser of its own.
+GROUPS = [
+    ("basics", basics),
+    ("battle", battle_figures),
+]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dir", default="build-web")
     parser.add_argument("--artifacts", default=None)
     parser.add_argument("--page", default="orvo.html")
+    parser.add_argument("--only", default="", help="comma-separated groups to run (%s)" %
+                        ", ".join(name for name, _ in GROUPS))
     args = parser.parse_args()
     folder = os.path.abspath(args.dir)
     if not os.path.isfile(os.path.join(folder, args.page)):
         print("web-check: %s is missing; run `make web` first" % os.path.join(folder, args.page), file=sys.stderr)
+        return 2
+    wanted = [name for name in args.only.split(",") if name]
+    unknown = [name for name in wanted if name not in dict(GROUPS)]
+    if unknown:
+        print("web-check: no group %s; the groups are %s" % (", ".join(unknown), ", ".join(n for n, _ in GROUPS)),
+              file=sys.stderr)
         return 2
     artifacts = os.path.abspath(args.artifacts or os.path.join(folder, "artifacts"))
     os.makedirs(artifacts, exist_ok=True)
@@ -320,41 +210,28 @@ def main():
     # tap=0: no "tap to play" cover; the check's first tap goes to the game itself.
     url = "http://127.0.0.1:%d/%s?tap=0" % (server.server_address[1], args.page)
     print("web-check: serving %s at %s" % (folder, url), flush=True)
-    browser = None
+    ctx = Context(folder, server, url, artifacts)
     try:
-        browser = Browser()
-        browser.open_page()
-        browser.viewport(*PHONE)
-        page = Page(browser, url)
-        page_loads(page)
-        tap_closes_introduction(page)
-        click_reaches_main_menu(page)
-        music = tap_switches_music_off(page)
-        reload_keeps_save(page, music)
-        second_tab_refused(browser, url)
-        browser.close()
-        # The battle's figures and pictures come from software WebGL as a GPU-less phone-sized
-        # test machine has it (SwiftShader), in a browser of its own.
-        browser = Browser(swiftshader=True)
-        browser.open_page()
-        figures = battle(browser, url, artifacts)
-        with open(os.path.join(artifacts, "frames.json"), "w") as out:
-            json.dump(figures, out, indent=1)
+        for name, run in GROUPS:
+            if wanted and name not in wanted:
+                continue
+            try:
+                run(ctx)
+            except (CheckFailed, DevToolsError) as e:
+                print("web-check: FAILED in %s: %s" % (name, e), file=sys.stderr)
+                for n, browser in enumerate(ctx.browsers):
+                    shot = os.path.join(artifacts, "failure-%s-%d.png" % (name, n))
+                    try:
+                        browser.screenshot(shot)
+                        print("web-check: the page at the failure: %s" % shot, file=sys.stderr)
+                    except DevToolsError:
+                        print(browser.stderr_tail(), file=sys.stderr)
+                return 1
+            finally:
+                ctx.close_browsers()
         print("web-check: passed", flush=True)
         return 0
-    except (CheckFailed, DevToolsError) as e:
-        print("web-check: FAILED: %s" % e, file=sys.stderr)
-        if browser:
-            try:
-                browser.screenshot(os.path.join(artifacts, "failure.png"))
-                print("web-check: the page at the failure: %s" % os.path.join(artifacts, "failure.png"),
-                      file=sys.stderr)
-            except DevToolsError:
-                print(browser.stderr_tail(), file=sys.stderr)
-        return 1
     finally:
-        if browser:
-            browser.close()
         server.shutdown()
 
 
