@@ -93,10 +93,17 @@ def tap_switches_music_off(page):
     where = page.wait_shown("hud/musicBtn", 10)
     before = page.flushes()
     page.b.tap(*where)
-    page.wait_flushed_after(before, 10)
-    after_value = page.saved().get("music")
-    if after_value == before_value or after_value is None:
+    # The game takes the tap at its next frame, which a busy machine may draw late: wait for the
+    # value itself, then for a copy to the browser's storage made after it.
+    deadline = time.monotonic() + 10
+    after_value = before_value
+    while after_value == before_value and time.monotonic() < deadline:
+        time.sleep(0.1)
+        after_value = page.saved().get("music", 0)
+    if after_value == before_value:
         raise CheckFailed("the music button left the saved music switch at %r" % after_value)
+    page.b.wait_for("Module.orvoStorage.flushes > %d && !Module.orvoStorage.syncing && !Module.orvoStorage.pending"
+                    % before, 10, "the save to reach the browser storage")
     return after_value
 
 
