@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextEntryBridge.h"
 
 namespace orvo {
 namespace {
@@ -48,6 +49,7 @@ void InputField::describe(Fields& f) {
     f.field("interactable", interactable);
     f.field("textComponent", textComponent);
     f.field("placeholder", placeholder);
+    f.field("counterText", counterText);
     f.field("onValueChanged", onValueChanged);
     f.field("onEndEdit", onEndEdit);
 }
@@ -57,33 +59,43 @@ void InputField::awake() {
         text = firstCharacters(text, static_cast<std::size_t>(characterLimit));
     caret_ = text.size();
     show();
+    showCount();
 }
+
+void InputField::onDestroy() {
+    if (focused_) TextEntryBridge::ended(*this);
+}
+
+int InputField::characterCount() const { return static_cast<int>(characters(text)); }
 
 void InputField::setText(const std::string& value) {
     std::string v = printable(value);
-    if (characterLimit > 0) v = firstCharacters(v, static_cast<std::size_t>(characterLimit));
+    cut_ = characterLimit > 0 && characters(v) > static_cast<std::size_t>(characterLimit);
+    if (cut_) v = firstCharacters(v, static_cast<std::size_t>(characterLimit));
     caret_ = v.size();
-    if (v == text) {
-        show();
-        return;
-    }
+    const bool differs = v != text;
     text = std::move(v);
-    show();
-    onValueChanged.invoke(text);
+    // Told even when nothing changed: the platform's entry may hold more than was kept.
+    changed(differs);
 }
 
 void InputField::activate() {
     if (!interactable || focused_) return;
     focused_ = true;
+    cut_ = false;
     caret_ = text.size();
     blink_ = 0.f;
     show();
+    showCount();
+    TextEntryBridge::began(*this);
 }
 
 void InputField::deactivate() {
     if (!focused_) return;
     focused_ = false;
     show();
+    showCount();
+    TextEntryBridge::ended(*this);
     onEndEdit.invoke(text);
 }
 
@@ -103,23 +115,28 @@ void InputField::update() {
         blink_ = 0.f;
     }
     show();
+    TextEntryBridge::follow(*this);
     if (Input::getKeyDown(Key::Enter)) deactivate();
 }
 
 void InputField::type(const std::string& utf8) {
     std::string add = printable(utf8);
+    if (add.empty()) return;
     if (characterLimit > 0) {
         const std::size_t have = characters(text);
         const std::size_t room = have >= static_cast<std::size_t>(characterLimit)
                                      ? 0
                                      : static_cast<std::size_t>(characterLimit) - have;
+        cut_ = characters(add) > room;
         add = firstCharacters(add, room);
     }
-    if (add.empty()) return;
+    if (add.empty()) {
+        changed(false);
+        return;
+    }
     text.insert(caret_, add);
     caret_ += add.size();
-    blink_ = 0.f;
-    onValueChanged.invoke(text);
+    changed(true);
 }
 
 void InputField::backspace() {
@@ -128,8 +145,22 @@ void InputField::backspace() {
     while (from > 0 && continuation(text[from])) --from;
     text.erase(from, caret_ - from);
     caret_ = from;
+    cut_ = false;
+    changed(true);
+}
+
+void InputField::changed(bool notify) {
     blink_ = 0.f;
-    onValueChanged.invoke(text);
+    show();
+    showCount();
+    if (notify) onValueChanged.invoke(text);
+    TextEntryBridge::changed(*this);
+}
+
+std::string InputField::counterLine() const {
+    const std::string limit = std::to_string(characterLimit);
+    if (cut_) return limit + " characters at most";
+    return std::to_string(characterCount()) + "/" + limit;
 }
 
 void InputField::show() {
@@ -140,6 +171,13 @@ void InputField::show() {
         textComponent->caretIndex = caretOn ? static_cast<int>(caret_) : -1;
     }
     if (placeholder) placeholder->setActive(text.empty() && !focused_);
+}
+
+void InputField::showCount() {
+    if (!counterText) return;
+    const bool counting = focused_ && characterLimit > 0;
+    counterText->gameObject().setActive(counting);
+    if (counting) counterText->text = counterLine();
 }
 
 } // namespace orvo
