@@ -27,7 +27,7 @@ Bridge& bridge() {
 
 PlatformTextEntry& platform() { return bridge().platform ? *bridge().platform : builtInTextEntry(); }
 
-// The field's rectangle on the input's screen, as fractions of it from the top-left corner.
+// Laid out for the input's screen, as the event system lays it out for pointers.
 Rect screenRect(const InputField& field) {
     const Vec2 screen = Input::screenSize();
     UiNode node;
@@ -51,6 +51,8 @@ void endHiddenEdit() {
     if (field && !field->isActiveAndEnabled()) field->deactivate();
 }
 } // namespace
+
+Rect TextEntryBridge::onScreen(const InputField& field) { return screenRect(field); }
 
 void TextEntryBridge::setPlatform(PlatformTextEntry* p) { bridge().platform = p; }
 

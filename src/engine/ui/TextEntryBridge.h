@@ -56,6 +56,8 @@ public:
     static bool done();
 
     static TextEntryState stateOf(const InputField& field);
+    // The field as fractions of the screen, from the top-left corner; empty when off any canvas.
+    static Rect onScreen(const InputField& field);
 };
 
 } // namespace orvo

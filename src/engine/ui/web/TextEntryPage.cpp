@@ -4,7 +4,11 @@
 // exported functions below.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/TextEntryBridge.h"
 
 namespace {
@@ -48,12 +52,22 @@ PlatformTextEntry& builtInTextEntry() {
 
 extern "C" {
 
-// 1 when a tap at this point (fractions of the canvas from its top-left corner) would start
-// editing a text field, so the page may focus its own field inside the tap's handler.
-EMSCRIPTEN_KEEPALIVE int orvo_text_field_at(double x, double y) {
+// Where the text field lies ("x y w h", fractions of the canvas from its top-left corner) when a
+// tap at this point would start editing it, else "": the page then shows and focuses its own
+// field inside the tap's handler, before the game's next frame sees the tap.
+EMSCRIPTEN_KEEPALIVE const char* orvo_text_field_at(double x, double y) {
+    static std::string answer;
+    answer.clear();
     const orvo::Vec2 screen = orvo::Input::screenSize();
     const orvo::Vec2 at{static_cast<float>(x) * screen.x, static_cast<float>(y) * screen.y};
-    return orvo::TextEntryBridge::fieldAt(at) ? 1 : 0;
+    if (const orvo::InputField* field = orvo::TextEntryBridge::fieldAt(at)) {
+        const orvo::Rect r = orvo::TextEntryBridge::onScreen(*field);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.5f %.5f %.5f %.5f", static_cast<double>(r.x), static_cast<double>(r.y),
+                      static_cast<double>(r.w), static_cast<double>(r.h));
+        answer = text;
+    }
+    return answer.c_str();
 }
 
 // The page's field's whole text, for the field being edited.
