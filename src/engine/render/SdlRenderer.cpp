@@ -336,10 +336,13 @@ void SdlRenderer::drawRuns(const void* owner, const std::vector<TextRun>& runs, 
     const float glyphScale = scale * static_cast<float>(pixelSize) / static_cast<float>(exactSize);
     TTF_Font* regular = fonts_.font(false, pixelSize);
     if (!regular) return;
+    // A text waiting for the fallback faces is left out until they arrive, not laid out with holes.
+    for (const TextRun& run : runs)
+        if (!fonts_.ready(run.text)) return;
     TextMeasure measure;
     measure.width = [&](std::string_view s, bool bold) {
         int w = 0, h = 0;
-        TTF_SizeUTF8(bold ? fonts_.font(true, pixelSize) : regular, std::string(s).c_str(), &w, &h);
+        TTF_SizeUTF8(fonts_.font(bold, pixelSize, s), std::string(s).c_str(), &w, &h);
         return static_cast<float>(w) / glyphScale;
     };
     measure.lineHeight = static_cast<float>(TTF_FontLineSkip(regular)) / glyphScale;
@@ -348,7 +351,8 @@ void SdlRenderer::drawRuns(const void* owner, const std::vector<TextRun>& runs, 
     const float top = box.y + box.h;
     for (const TextLine& line : layout.lines)
         for (const TextSegment& seg : line.segments) {
-            const TextureCache::Entry e = textures_.text(fonts_.font(seg.bold, pixelSize), seg.text, seg.bold, pixelSize);
+            TTF_Font* face = fonts_.font(seg.bold, pixelSize, seg.text);
+            const TextureCache::Entry e = textures_.text(face, seg.text, seg.bold, pixelSize);
             if (!e.texture) continue;
             const float w = static_cast<float>(e.width) / glyphScale, h = static_cast<float>(e.height) / glyphScale;
             drawTexture(e, toScreen, {box.x + seg.x, top - line.top - h, w, h}, seg.color);
