@@ -7,7 +7,8 @@
 #   packages/    release.json and the packages: the landing fetches them from beside the page,
 #                a scene opened directly (?scene=battle) reads these copies
 #   content/scenes/landing.json, duel.json   the scenes that ship with the game
-#   fonts/       the two DejaVu faces, at the paths the font cache opens
+#   fonts/       the two DejaVu faces cut down to the game's glyphs, at the paths the font cache
+#                opens (the full faces lie beside the page, fetched when a text needs one of theirs)
 set(ORVO_WEB_STAGE "${CMAKE_BINARY_DIR}/stage" CACHE PATH "The files packed into orvo.data")
 set(ORVO_WEB_PAGE "${CMAKE_SOURCE_DIR}/web")
 

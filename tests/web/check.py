@@ -22,6 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import steps_offline  # noqa: E402
 from devtools import Browser, DevToolsError  # noqa: E402
 from webpage import (CACHE_FOLDER, PHONE, WIDE, CheckFailed, Page, QuietHandler, frame_figures,  # noqa: E402
                      package_requests, pass_gate, serve, step)
@@ -190,6 +191,7 @@ def battle_figures(ctx):
 GROUPS = [
     ("basics", basics),
     ("battle", battle_figures),
+    ("offline", steps_offline.run),
 ]
 
 
