@@ -24,6 +24,29 @@ AudioClip::AudioClip(std::string name, std::filesystem::path file, Format format
     : name_(std::move(name)), file_(std::move(file)), format_(format), samplesRead_(false), channels_(channels),
       frequency_(frequency), frames_(frames) {}
 
+std::unique_ptr<AudioClip> AudioClip::pending(std::string name, std::filesystem::path file) {
+    const Format format = file.extension() == ".ogg" ? Format::OggVorbis : Format::Wav;
+    std::unique_ptr<AudioClip> clip(new AudioClip(std::move(name), std::move(file), format, 1, 1, 0));
+    clip->presence_ = Presence::Pending;
+    return clip;
+}
+
+void AudioClip::arrive(AudioClip&& loaded) {
+    file_ = std::move(loaded.file_);
+    format_ = loaded.format_;
+    samples_ = std::move(loaded.samples_);
+    samplesRead_ = loaded.samplesRead_;
+    channels_ = loaded.channels_;
+    frequency_ = loaded.frequency_;
+    frames_ = loaded.frames_;
+    presence_ = Presence::Here;
+}
+
+void AudioClip::fail(double when) {
+    presence_ = Presence::Failed;
+    failedAt_ = when;
+}
+
 float AudioClip::length() const {
     return static_cast<float>(static_cast<double>(frames_) / static_cast<double>(frequency_));
 }
@@ -291,6 +314,10 @@ std::unique_ptr<AudioClip> AudioClip::fromWavBytes(std::string name, const std::
 }
 
 bool AudioClip::decode(std::vector<std::int16_t>& out, std::string& error) const {
+    if (!isHere()) {
+        error = file_.string() + (isPending() ? ": not here yet" : ": could not be fetched");
+        return false;
+    }
     if (file_.empty() || samplesRead_) {
         out = samples_;
         return true;

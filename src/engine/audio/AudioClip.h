@@ -16,6 +16,9 @@ public:
 
     // How the file holds the samples.
     enum class Format { Wav, OggVorbis };
+    // A clip whose file is fetched in the background is Pending (no layout, no length) until the
+    // file arrives and its header is read (Here), or it cannot be had (Failed).
+    enum class Presence { Here, Pending, Failed };
 
     // The largest sound file read (minutes of stereo music fit with room to spare).
     static constexpr std::size_t kMaxWavBytes = 64u << 20;
@@ -36,6 +39,21 @@ public:
     // its channels and rate; `origin` names them in the error.
     static std::unique_ptr<AudioClip> fromWavBytes(std::string name, const std::string& bytes, const std::string& origin,
                                                    std::string& error);
+
+    // A clip of `file`, which is on its way.
+    static std::unique_ptr<AudioClip> pending(std::string name, std::filesystem::path file);
+
+    Presence presence() const { return presence_; }
+    bool isHere() const { return presence_ == Presence::Here; }
+    bool isPending() const { return presence_ == Presence::Pending; }
+    // The file has arrived and `loaded` was read from it: this clip takes its layout and samples.
+    void arrive(AudioClip&& loaded);
+    // The file could not be had; `when` is the game time of the failure.
+    void fail(double when);
+    // Game time of the last failure.
+    double failedAt() const { return failedAt_; }
+    // Its file is being fetched again.
+    void awaitAgain() { presence_ = Presence::Pending; }
 
     const std::string& name() const { return name_; }
     // The file the samples are read from; empty when they are in memory.
@@ -61,6 +79,8 @@ private:
               std::size_t frames);
 
     std::string name_;
+    Presence presence_ = Presence::Here;
+    double failedAt_ = 0.0;
     std::filesystem::path file_;
     Format format_ = Format::Wav;
     mutable std::vector<std::int16_t> samples_;

@@ -36,11 +36,15 @@ void AudioSource::describe(Fields& f) {
 void AudioSource::awake() {
     volume_ = clamp01(volume_);
     if (!clipName_.empty() && !clip_) clip_ = Resources::audioClip(clipName_);
-    if (AudioBackend* b = AudioDevice::backend(); b && clip_ && !streamsClip()) b->prepare(*clip_);
+    if (AudioBackend* b = AudioDevice::backend(); b && clip_ && clip_->isHere() && !streamsClip()) b->prepare(*clip_);
     if (playOnAwake) play();
 }
 
 void AudioSource::update() {
+    if (waitsForClip_ && !clip_->isPending()) {
+        waitsForClip_ = false;
+        if (clip_->isHere()) startClip();
+    }
     dropFinishedShots();
     if (listenerChanges_ != AudioListener::changes()) {
         listenerChanges_ = AudioListener::changes();
@@ -74,6 +78,7 @@ bool AudioSource::streamsClip() const {
 void AudioSource::onDestroy() {
     if (AudioBackend* b = AudioDevice::backend()) b->release(id_);
     clipOn_ = false;
+    waitsForClip_ = false;
     shots_.clear();
 }
 
@@ -87,6 +92,7 @@ void AudioSource::setClip(AudioClip* clip) {
         if (AudioBackend* b = AudioDevice::backend()) b->stop(id_, false);
     }
     clipOn_ = false;
+    waitsForClip_ = false;
     deviceClipOn_ = false;
     clip_ = clip;
     clipName_ = clip ? clip->name() : std::string();
@@ -111,6 +117,19 @@ void AudioSource::play() {
                           (clipName_.empty() ? std::string() : " ('" + clipName_ + "' is missing)"));
         return;
     }
+    if (clip_->presence() == AudioClip::Presence::Failed) Resources::fetchAgain(*clip_);
+    if (clip_->isHere()) return startClip();
+    // What played before ends now, as a restart would end it; a failed clip was reported when it
+    // failed and stays silent.
+    if (clipOn_ || deviceClipOn_) {
+        if (AudioBackend* b = AudioDevice::backend()) b->stop(id_, false);
+    }
+    clipOn_ = false;
+    deviceClipOn_ = false;
+    waitsForClip_ = clip_->isPending();
+}
+
+void AudioSource::startClip() {
     clipVoice_ = {Time::time(), clip_->length()};
     clipOn_ = true;
     deviceClipOn_ = true;
@@ -123,7 +142,7 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
 }
 
 void AudioSource::playOneShot(AudioClip* clip, float volumeScale) {
-    if (!clip || !canStart("playOneShot")) return;
+    if (!clip || !clip->isHere() || !canStart("playOneShot")) return;
     dropFinishedShots();
     shots_.push_back({Time::time(), clip->length()});
     if (AudioBackend* b = AudioDevice::backend()) b->playOneShot(id_, *clip, deviceVolume() * clamp01(volumeScale));
@@ -131,12 +150,15 @@ void AudioSource::playOneShot(AudioClip* clip, float volumeScale) {
 
 void AudioSource::stop() {
     clipOn_ = false;
+    waitsForClip_ = false;
     deviceClipOn_ = false;
     shots_.clear();
     if (AudioBackend* b = AudioDevice::backend()) b->stop(id_, true);
 }
 
 bool AudioSource::isPlayingClip() const {
+    // Until the next update starts it, a clip that has just come counts as playing already.
+    if (waitsForClip_) return clip_->presence() != AudioClip::Presence::Failed;
     if (!clipOn_ || clipVoice_.length <= 0.f) return false;
     return loop_ || !clipVoice_.endsAt(Time::time());
 }
@@ -149,7 +171,7 @@ int AudioSource::oneShotsPlaying() const {
 bool AudioSource::isPlaying() const { return isPlayingClip() || oneShotsPlaying() > 0; }
 
 float AudioSource::time() const {
-    if (!isPlayingClip()) return 0.f;
+    if (!clipOn_ || !isPlayingClip()) return 0.f;
     const double elapsed = Time::time() - clipVoice_.startedAt;
     return static_cast<float>(loop_ ? std::fmod(elapsed, static_cast<double>(clipVoice_.length)) : elapsed);
 }

@@ -18,6 +18,11 @@ class AudioClip;
 // object does not stop what it plays; starting a source whose object is hidden does nothing, as
 // in the common engines.
 //
+// A clip still on its way (AudioClip::Presence::Pending) is not heard yet: play() remembers the
+// request, the source counts as playing its clip, and the clip starts from its beginning in the
+// first frame after it arrives. stop(), a new clip or the source's end drop the request; a clip
+// that cannot be had leaves silence. One-shots of a clip that is not here are left out.
+//
 // The own clip streams from its file, never held whole, when it is long (music); effects and
 // one-shots play from memory. A looping clip started before a sound card was ready is heard once
 // the card is there.
@@ -50,10 +55,12 @@ public:
     void playOneShotByName(const std::string& clipName) { playOneShot(clipName); }
     void stop();
 
-    // The own clip or any one-shot is still sounding.
+    // The own clip or any one-shot is still sounding (or the own clip is waiting to arrive).
     bool isPlaying() const;
-    // The own clip alone.
+    // The own clip alone, or its wait to arrive.
     bool isPlayingClip() const;
+    // play() was asked while the clip was on its way, and it has not started yet.
+    bool waitsForClip() const { return waitsForClip_; }
     // One-shots still sounding.
     int oneShotsPlaying() const;
     // Seconds into the own clip (within the current pass when looping); 0 when stopped.
@@ -83,6 +90,7 @@ private:
         bool endsAt(double now) const { return now - startedAt >= length; }
     };
     bool canStart(const char* what) const;
+    void startClip();
     float deviceVolume() const;
     void startOnDevice(bool loop);
     void dropFinishedShots() const;
@@ -95,6 +103,7 @@ private:
 
     AudioBackend::SourceId id_;
     bool clipOn_ = false;
+    bool waitsForClip_ = false;
     Voice clipVoice_;
     mutable std::vector<Voice> shots_;
     bool deviceClipOn_ = false;

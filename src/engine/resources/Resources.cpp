@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/resources/Picture.h"
 #include "engine/resources/RemoteResources.h"
 #include "engine/video/VideoClip.h"
@@ -82,6 +83,41 @@ template <class T, class Load> T* fetch(Cache<T>& cache, ResourceKind kind, cons
     return raw;
 }
 
+// A pending clip's file has come (`error` empty) or cannot be had. Told once per fetch; a clip
+// asked for again while pending hears of the same fetch more than once.
+void settle(AudioClip& clip, const std::string& error) {
+    if (!clip.isPending()) return;
+    std::string problem = error;
+    if (problem.empty()) {
+        if (auto loaded = AudioClip::load(clip.name(), clip.file(), problem)) {
+            clip.arrive(std::move(*loaded));
+            return;
+        }
+        // What came is no sound (a host's error page sent as a success): it goes, so a later fetch
+        // may bring the real file.
+        std::error_code ec;
+        std::filesystem::remove(clip.file(), ec);
+    }
+    clip.fail(Time::time());
+    report(ResourceKind::Sound, clip.name(), "cannot be read: " + problem);
+}
+
+// Makes sure a pending clip's file is on its way and the clip hears when it comes.
+void bring(AudioClip& clip, RemoteResources::Urgency urgency) {
+    AudioClip* told = &clip;
+    if (!RemoteResources::fetch(clip.file(), urgency, [told](const std::string& error) { settle(*told, error); }))
+        settle(clip, {});  // here after all, or no longer served from elsewhere
+}
+
+AudioClip* soundClip(const std::string& name, RemoteResources::Urgency urgency) {
+    AudioClip* clip = fetch(store().clips, ResourceKind::Sound, name, [&](const std::filesystem::path& file, std::string& error) {
+        if (RemoteResources::needsFetch(file)) return AudioClip::pending(name, file);
+        return AudioClip::load(name, file, error);
+    });
+    if (clip && clip->isPending()) bring(*clip, urgency);
+    return clip;
+}
+
 template <class T> void retire(Cache<T>& cache) {
     for (auto& [name, owned] : cache)
         if (owned) store().retired.push_back(std::shared_ptr<T>(std::move(owned)));
@@ -126,11 +162,21 @@ const Picture* Resources::picture(const std::string& name) {
                  [&](const std::filesystem::path& file, std::string&) { return std::make_unique<Picture>(name, file); });
 }
 
-AudioClip* Resources::audioClip(const std::string& name) {
-    return fetch(store().clips, ResourceKind::Sound, name, [&](const std::filesystem::path& file, std::string& error) {
-        if (!RemoteResources::bring(file, error)) return std::unique_ptr<AudioClip>();
-        return AudioClip::load(name, file, error);
-    });
+AudioClip* Resources::audioClip(const std::string& name) { return soundClip(name, RemoteResources::Urgency::Now); }
+
+void Resources::prefetch(const std::string& soundName) {
+    const std::filesystem::path file = fileOf(soundName, ResourceKind::Sound);
+    if (file.empty() || !RemoteResources::needsFetch(file)) return;
+    if (AudioClip* clip = soundClip(soundName, RemoteResources::Urgency::Ahead)) fetchAgain(*clip);
+}
+
+bool Resources::fetchAgain(AudioClip& clip) {
+    if (clip.presence() != AudioClip::Presence::Failed || Time::time() - clip.failedAt() < kRefetchAfterSeconds ||
+        !RemoteResources::needsFetch(clip.file()))
+        return false;
+    clip.awaitAgain();
+    bring(clip, RemoteResources::Urgency::Now);
+    return clip.isPending();
 }
 
 VideoClip* Resources::videoClip(const std::string& name) {

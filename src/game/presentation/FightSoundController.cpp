@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Fields.h"
 
 namespace orvo {
@@ -100,6 +101,9 @@ void FightSoundController::playBossMusic(int musicIndex) {
     player.setLoop(true);
     player.setClip(me->bossMusics[static_cast<std::size_t>(musicIndex)]);
     player.play();
+    // The next boss's track comes during this fight, so it plays the moment that boss comes on.
+    if (musicIndex + 1 < static_cast<int>(me->bossMusics.size()))
+        Resources::prefetch(me->bossMusics[static_cast<std::size_t>(musicIndex) + 1]);
 }
 
 void FightSoundController::playFullEnergy() {

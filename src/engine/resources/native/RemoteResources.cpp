@@ -1,9 +1,10 @@
 #include "engine/resources/RemoteResources.h"
 
+#include "engine/net/PackageTransport.h"
+
 namespace orvo::RemoteResources {
 
-bool listed(const std::filesystem::path&) { return false; }
-
-bool bring(const std::filesystem::path&, std::string&) { return true; }
+// Every resource of the desktop build is installed with it.
+std::unique_ptr<PackageTransport> platformTransport() { return nullptr; }
 
 } // namespace orvo::RemoteResources
