@@ -6,6 +6,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
 #include "game/battle/BattleInputActions.h"
+#include "game/battle/BattleWakeLock.h"
 
 namespace orvo {
 
@@ -19,17 +20,45 @@ void GamePause::awake() { me_ = this; }
 
 void GamePause::start() {
     if (pausePanel && !paused_) pausePanel->setActive(false);
+    if (!stopped()) keepScreenAwake(true);
 }
 
 void GamePause::onDestroy() {
     // The clock is the whole run's: a scene left while paused must not freeze the next one.
-    if (paused_) Time::setTimeScale(scaleBefore_);
+    if (stopped()) Time::setTimeScale(scaleBefore_);
     paused_ = false;
-    if (me_ == this) me_ = nullptr;
+    questioned_ = false;
+    if (me_ == this) {
+        me_ = nullptr;
+        keepScreenAwake(false);
+    }
+}
+
+void GamePause::resetStatics() {
+    me_ = nullptr;
+    screenAwake_ = false;
 }
 
 bool GamePause::isPausedThisFrame() {
-    return me_ && (me_->paused_ || me_->resumedAt_ == Time::frameCount());
+    return me_ && (me_->stopped() || me_->resumedAt_ == Time::frameCount());
+}
+
+void GamePause::keepScreenAwake(bool on) {
+    if (screenAwake_ == on) return;
+    screenAwake_ = on;
+    setBattleWakeLock(on);
+}
+
+void GamePause::stopClock() {
+    scaleBefore_ = Time::timeScale();
+    Time::setTimeScale(0.f);
+    keepScreenAwake(false);
+}
+
+void GamePause::restartClock() {
+    resumedAt_ = Time::frameCount();
+    Time::setTimeScale(scaleBefore_);
+    keepScreenAwake(true);
 }
 
 bool GamePause::onSoundButton(const PointerEvent& e) const {
@@ -48,6 +77,8 @@ bool GamePause::resumingInput() const {
 }
 
 void GamePause::update() {
+    // The question's buttons answer it; no key or tap elsewhere does.
+    if (questioned_) return;
     if (!paused_) {
         if (battleInputActions().pressed("pause") || Input::focusLost()) pause();
         return;
@@ -57,21 +88,38 @@ void GamePause::update() {
 }
 
 void GamePause::pause() {
-    if (paused_) return;
+    if (stopped()) return;
     paused_ = true;
     pausedAt_ = Time::frameCount();
-    scaleBefore_ = Time::timeScale();
-    Time::setTimeScale(0.f);
+    stopClock();
     if (pausePanel) pausePanel->setActive(true);
 }
 
 void GamePause::resume() {
     if (!paused_) return;
     paused_ = false;
-    resumedAt_ = Time::frameCount();
-    Time::setTimeScale(scaleBefore_);
     if (pausePanel) pausePanel->setActive(false);
     if (soundPanel) soundPanel->setActive(false);
+    restartClock();
+}
+
+// The question takes the place of a pause already shown: answering it goes back to the fight.
+void GamePause::holdForQuestion() {
+    if (questioned_) return;
+    if (paused_) {
+        paused_ = false;
+        if (pausePanel) pausePanel->setActive(false);
+        if (soundPanel) soundPanel->setActive(false);
+    } else {
+        stopClock();
+    }
+    questioned_ = true;
+}
+
+void GamePause::releaseQuestion() {
+    if (!questioned_) return;
+    questioned_ = false;
+    restartClock();
 }
 
 } // namespace orvo

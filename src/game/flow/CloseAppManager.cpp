@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleFieldController.h"
+#include "game/battle/GamePause.h"
 #include "game/flow/SceneController.h"
 
 namespace orvo {
@@ -22,7 +23,10 @@ void CloseAppManager::update() {
     if (!Input::getKeyUp(Key::Back)) return;
     // Between a boss's death and the next boss the battle is busy with the chest.
     if (BattleFieldController::isNowEnemyDead()) return;
-    if (infoPage) infoPage->setActive(true);
+    if (!infoPage) return;
+    infoPage->setActive(true);
+    // The fight waits for the answer.
+    if (GamePause* pause = GamePause::current()) pause->holdForQuestion();
 }
 
 void CloseAppManager::infoPageOK() {
@@ -32,6 +36,7 @@ void CloseAppManager::infoPageOK() {
 
 void CloseAppManager::infoPageCancel() {
     if (infoPage) infoPage->setActive(false);
+    if (GamePause* pause = GamePause::current()) pause->releaseQuestion();
 }
 
 } // namespace orvo

@@ -1,0 +1,7 @@
+#include "game/battle/BattleWakeLock.h"
+
+namespace orvo {
+
+void setBattleWakeLock(bool) {}
+
+} // namespace orvo
