@@ -8,11 +8,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Input.h"
+#include "engine/core/Notice.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl/FrameClock.h"
 #include "engine/platform/sdl/FrameRunner.h"
+#include "engine/platform/sdl/PageHooks.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace orvo {
 namespace {
@@ -81,6 +84,7 @@ void waitForTurn(FramePacer& pacer) {
 } // namespace
 
 void showFatalError(const std::string& text) {
+    if (showOnPage(text)) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ORVO", text.c_str(), nullptr);
 }
 
@@ -113,17 +117,30 @@ int runWindowed(const WindowOptions& options) {
         if (!pads) Debug::log(std::string("no gamepad support: ") + SDL_GetError());
         AudioDevice::openDefaultInBackground();  // a slow or missing card must not hold up the first frame
 
+        // A tap on the notice band takes away the notices the player may dismiss.
+        FrameLoop::addSystemBeforeScene("notice taps", [] {
+            for (const PointerEvent& e : Input::pointerEvents())
+                if (e.kind == PointerEvent::Kind::Down)
+                    Notice::tapAt(Letterbox::fit(Input::screenSize()).toReference(e.position));
+        });
+        listenToPage();
+
         const auto held = std::make_unique<Frames>(*shown);
         const auto frame = [&frames = *held]() -> bool {
             auto& [window, renderer, input, clock, pacer, running, away] = frames;
-            if (!running || Application::isQuitRequested()) return false;
+            if (!running || Application::isQuitRequested()) {
+                leavePage();
+                return false;
+            }
             input.setSizes(window.sizeInPoints(), window.sizeInPixels());
             for (SDL_Event e; SDL_PollEvent(&e);) {
                 running = handleWindowEvent(e, window) && running;
-                if (e.type == SDL_WINDOWEVENT &&
-                    (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                // A hidden window is a browser tab the player has left.
+                const bool left = e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                                e.window.event == SDL_WINDOWEVENT_HIDDEN);
+                if (left || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                     input.releaseAll();  // a held button must not stay held while the player is away
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (left) {
                     Input::queueFocusLost();
                     away = true;
                 }
@@ -144,6 +161,7 @@ int runWindowed(const WindowOptions& options) {
             return true;
         };
         runFrames(frame);
+        FrameLoop::removeSystem("notice taps");
         AudioDevice::close();
         SceneManager::unloadAll();  // components go while the window and fonts still exist
         Application::installBackend({});

@@ -1,0 +1,9 @@
+#include "engine/platform/sdl/PageHooks.h"
+
+namespace orvo {
+
+bool showOnPage(const std::string&) { return false; }
+void listenToPage() {}
+void leavePage() {}
+
+} // namespace orvo
