@@ -17,6 +17,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     '  font-family: "DejaVu Sans", Verdana, sans-serif; }' +
     '#textEntryNotice { position: absolute; right: -2px; bottom: 100%; margin-bottom: 4px; padding: 2px 8px;' +
     '  background: #1d1528; color: #ff8d76; border: 1px solid #ffe27a; border-radius: 4px; white-space: nowrap;' +
+    '  pointer-events: none;' +
     '  font: bold 14px "DejaVu Sans", Verdana, sans-serif; }';
   document.head.appendChild(style);
 
@@ -50,11 +51,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   function canvas() { return Module.canvas || document.getElementById('canvas'); }
 
-  // x, y, w, h: the game's field as fractions of the canvas. The HTML field is never smaller than a
-  // finger and a readable line of text, growing about the game field's centre.
+  // x, y, w, h: the game's field as fractions of the canvas. The HTML field is never lower than a
+  // finger nor narrower than a full name and its count at a readable size, growing about the game
+  // field's centre.
   function place(x, y, w, h) {
     var r = canvas().getBoundingClientRect();
-    var width = Math.max(w * r.width, 200), height = Math.max(h * r.height, 40);
+    var height = Math.max(h * r.height, 40);
+    var font = Math.max(16, Math.round(height * 0.44));  // 16 px at least: phones zoom into smaller fields
+    var width = Math.min(Math.max(w * r.width, 20 * font), r.width);
     var left = r.left + (x + w / 2) * r.width - width / 2, top = r.top + (y + h / 2) * r.height - height / 2;
     left = Math.max(r.left, Math.min(left, r.right - width));
     top = Math.max(r.top, Math.min(top, r.bottom - height));
@@ -62,7 +66,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     box.style.top = top + 'px';
     box.style.width = width + 'px';
     box.style.height = height + 'px';
-    var font = Math.max(16, Math.round(height * 0.44));  // 16 px at least: phones zoom into smaller fields
     field.style.fontSize = font + 'px';
     count.style.fontSize = Math.round(font * 0.75) + 'px';
   }

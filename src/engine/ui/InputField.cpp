@@ -175,7 +175,7 @@ void InputField::show() {
 
 void InputField::showCount() {
     if (!counterText) return;
-    const bool counting = focused_ && characterLimit > 0;
+    const bool counting = focused_ && characterLimit > 0 && !TextEntryBridge::platformShowsCount();
     counterText->gameObject().setActive(counting);
     if (counting) counterText->text = counterLine();
 }

@@ -14,7 +14,8 @@ class Text;
 // at the caret, Backspace deletes the character before the caret, Left and Right move it, and
 // Enter or pressing elsewhere ends the edit. characterLimit counts characters (0: no limit).
 // While it is edited the platform's own text entry follows it (TextEntryBridge), and a field with
-// a limit shows its count ("5/16") in counterText, or that typed text was cut at the limit.
+// a limit shows its count ("5/16") in counterText, or that typed text was cut at the limit, unless
+// the platform's entry shows them itself.
 class InputField : public Component, public SelectHandler, public PointerDownHandler {
 public:
     std::string text;

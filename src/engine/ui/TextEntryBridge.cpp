@@ -58,6 +58,8 @@ void TextEntryBridge::setPlatform(PlatformTextEntry* p) { bridge().platform = p;
 
 InputField* TextEntryBridge::editing() { return bridge().editing; }
 
+bool TextEntryBridge::platformShowsCount() { return platform().showsCount(); }
+
 TextEntryState TextEntryBridge::stateOf(const InputField& field) {
     TextEntryState s;
     s.text = field.text;
@@ -102,13 +104,12 @@ void TextEntryBridge::ended(InputField& field) {
 InputField* TextEntryBridge::fieldAt(Vec2 screenPixels) {
     const EventSystem* events = EventSystem::current();
     if (!events || !events->isActiveAndEnabled()) return nullptr;
-    // The object a press there would select, as the event system chooses it: the nearest at or
-    // above the one hit that can be selected.
+    // The field a press there would select, as the event system chooses it: the nearest at or
+    // above the object hit.
     for (GameObject* o = events->raycast(screenPixels); o; o = o->parent()) {
         for (auto& c : o->components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* field = dynamic_cast<InputField*>(c.get())) return field->interactable ? field : nullptr;
-            if (dynamic_cast<SelectHandler*>(c.get())) return nullptr;
         }
     }
     return nullptr;

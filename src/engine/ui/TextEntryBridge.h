@@ -26,6 +26,8 @@ public:
     virtual void changed(const TextEntryState& state) = 0;
     virtual void moved(const Rect& onScreen) = 0;
     virtual void ended() = 0;
+    // It shows the count and the limit beside its own entry, so the field's counter stays hidden.
+    virtual bool showsCount() const { return false; }
 };
 
 // The build's own platform text entry (the page's field in the browser, the input method's on the
@@ -40,6 +42,7 @@ public:
     static void setPlatform(PlatformTextEntry* platform);
 
     static InputField* editing();
+    static bool platformShowsCount();
 
     // From the InputField.
     static void began(InputField& field);

@@ -34,8 +34,10 @@ public:
         last.onScreen = r;
     }
     void ended() override { calls.push_back("ended"); }
+    bool showsCount() const override { return ownCount; }
 
     std::vector<std::string> calls;
+    bool ownCount = false;
     TextEntryState last;
 };
 
@@ -186,6 +188,17 @@ TEST_F(TextEntryBridgeTest, TypingAtTheLimitIsToldAndDeletingACharacterCountsAga
     press(Key::Backspace);
     EXPECT_EQ(counter->text, "15/16");
     EXPECT_FALSE(field->wasCut());
+}
+
+TEST_F(TextEntryBridgeTest, APlatformThatShowsItsOwnCountIsGivenItAndTheFieldsCounterStaysHidden) {
+    platform.ownCount = true;
+    activate();
+    tap({200.f, 120.f});
+    field->setText(std::string(20, 'a'));
+    EXPECT_FALSE(counterShown());
+    EXPECT_EQ(platform.last.characters, 16);
+    EXPECT_EQ(platform.last.characterLimit, 16);
+    EXPECT_TRUE(platform.last.cut);
 }
 
 TEST_F(TextEntryBridgeTest, AFieldWithoutALimitShowsNoCounter) {

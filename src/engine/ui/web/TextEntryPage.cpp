@@ -39,6 +39,8 @@ public:
     }
     void moved(const orvo::Rect& r) override { orvo_page_text_entry_moved(r.x, r.y, r.w, r.h); }
     void ended() override { orvo_page_text_entry_ended(); }
+    // The page's count is drawn at the page's own size: the game's would be too small on a phone.
+    bool showsCount() const override { return true; }
 };
 
 } // namespace

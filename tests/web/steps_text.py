@@ -1,0 +1,145 @@
+"""The browser check's "text" group: a new player types the hero's name on a phone.
+
+  1. From the landing through the main menu's PLAY a new player reaches the hero choice; a tap on
+     the name field focuses the page's own text field there (only a focused HTML field raises a
+     phone's keyboard).
+  2. A name in Cyrillic and Han letters inserted as a keyboard or an input method commits it
+     (DevTools' Input.insertText) reaches the game, which counts it; a letter and a Backspace typed
+     as keys reach the game once each, not through the game's own keyboard handler as well.
+  3. Twenty characters inserted are cut to sixteen by the game and the page shows the count and
+     the limit beside its field (a picture of it in the artifacts).
+  4. Enter ends the edit and the page's field goes away; a look and a job chosen by taps and
+     CREATE lead to the battle, and the name typed is the one saved.
+"""
+import json
+import os
+import time
+
+from webpage import CheckFailed, Page, pass_gate, step
+
+NAME = "\u0410\u0434\u0430\u52c7\u8005"  # "Ада勇者": five characters, 13 bytes of UTF-8
+TWENTY = "ABCDEFGHIJKLMNOPQRST"
+
+FIELD_STATE = """(() => {
+  const box = document.getElementById('textEntry');
+  const field = document.getElementById('textEntryField');
+  const notice = document.getElementById('textEntryNotice');
+  if (!box || !field) return null;
+  return {shown: !box.classList.contains('hidden'), focused: document.activeElement === field,
+          active: document.activeElement ? document.activeElement.tagName : '',
+          value: field.value, count: document.getElementById('textEntryCount').textContent,
+          notice: notice.classList.contains('hidden') ? '' : notice.textContent,
+          rect: (r => [r.left, r.top, r.width, r.height])(box.getBoundingClientRect())};
+})()"""
+
+
+def field_state(page):
+    state = page.b.evaluate(FIELD_STATE)
+    if state is None:
+        raise CheckFailed("the page has no text field of its own (#textEntry)")
+    return state
+
+
+def wait_field(page, what, test, timeout=5):
+    deadline = time.monotonic() + timeout
+    while True:
+        state = field_state(page)
+        if test(state):
+            return state
+        if time.monotonic() > deadline:
+            raise CheckFailed("waited %g s for %s; the page's field: %s%s" % (timeout, what, json.dumps(state),
+                                                                           page.console_tail()))
+        time.sleep(0.1)
+
+
+def key(browser, name, code, key_code, text=None):
+    down = {"type": "keyDown" if text else "rawKeyDown", "key": name, "code": code,
+            "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code}
+    if text:
+        down["text"] = text
+    browser.send("Input.dispatchKeyEvent", down)
+    browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": name, "code": code,
+                                            "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code})
+
+
+def replace_text(browser, text):
+    browser.evaluate("document.getElementById('textEntryField').select(), true")
+    browser.send("Input.insertText", {"text": text})
+
+
+@step("a new player's tap on the name field focuses the page's own text field")
+def tap_focuses_field(page):
+    page.open()
+    page.wait_scene("landing", 60)
+    close = page.wait_shown("hud/introduction/closeBtn", 20)
+    page.b.tap(*close)
+    page.wait_hidden("hud/introduction", 5)
+    pass_gate(page)
+    page.b.tap(*page.wait_shown("hud/buttons/playBtn", 20))
+    page.wait_scene("herochoice", 60)
+    where = page.wait_shown("hud/nameInput", 20)
+    page.b.tap(*where)
+    state = wait_field(page, "the page's field to be shown and focused", lambda s: s["shown"] and s["focused"])
+    if state["active"] != "INPUT":
+        raise CheckFailed("after the tap the focused element is %s, not an INPUT" % state["active"])
+    left, top, width, height = state["rect"]
+    if not (left <= where[0] <= left + width and top <= where[1] <= top + height):
+        raise CheckFailed("the page's field at %s does not cover the game's field at %s" % (state["rect"], where))
+    if height < 40:
+        raise CheckFailed("the page's field is %g px high, too low for a finger" % height)
+
+
+@step("a name in Cyrillic and Han letters reaches the game, and keys typed in the field reach it once")
+def name_reaches_game(page):
+    page.b.send("Input.insertText", {"text": NAME})
+    wait_field(page, "the game to count the 5 characters", lambda s: s["count"] == "5/16" and s["value"] == NAME)
+    key(page.b, "x", "KeyX", 88, "x")
+    time.sleep(0.5)  # several frames: a letter that also reached the game's keyboard handler would show by now
+    state = wait_field(page, "the game to count the letter typed", lambda s: s["count"] != "5/16")
+    if state["value"] != NAME + "x" or state["count"] != "6/16":
+        raise CheckFailed("after the key x the field holds %r (%s), not %r (6/16)" % (state["value"], state["count"],
+                                                                                    NAME + "x"))
+    key(page.b, "Backspace", "Backspace", 8)
+    time.sleep(0.5)
+    state = wait_field(page, "the game to count the Backspace", lambda s: s["count"] != "6/16")
+    if state["value"] != NAME or state["count"] != "5/16":
+        raise CheckFailed("after Backspace the field holds %r (%s), not %r (5/16)" % (state["value"], state["count"], NAME))
+
+
+@step("twenty characters are cut to sixteen with the count and the limit shown")
+def twenty_cut_to_sixteen(page, artifacts):
+    replace_text(page.b, TWENTY)
+    state = wait_field(page, "the game's cut to 16 characters", lambda s: s["value"] == TWENTY[:16], 3)
+    if state["count"] != "16/16" or "16 characters at most" not in state["notice"]:
+        raise CheckFailed("with the text cut the page shows count %r and notice %r" % (state["count"], state["notice"]))
+    shot = os.path.join(artifacts, "text-entry-844x390.png")
+    page.b.screenshot(shot)
+    print("web-check: the name field while typing: %s" % shot, flush=True)
+    replace_text(page.b, NAME)
+    state = wait_field(page, "the name back", lambda s: s["value"] == NAME and s["count"] == "5/16")
+    if state["notice"]:
+        raise CheckFailed("the limit's notice stays after a name that fits: %r" % state["notice"])
+
+
+@step("Enter ends the edit, and CREATE with a look and a job saves the name and reaches the battle")
+def enter_and_create(page):
+    key(page.b, "Enter", "Enter", 13, "\r")
+    wait_field(page, "the page's field to go away after Enter", lambda s: not s["shown"] and not s["focused"])
+    page.b.tap(*page.wait_shown("hud/looks/grid/look03", 5))
+    page.b.tap(*page.wait_shown("hud/jobs/knight", 5))
+    time.sleep(0.3)
+    page.b.tap(*page.wait_shown("hud/createBtn", 5))
+    page.wait_scene("battle", 90)
+    saved = page.saved()
+    if saved.get("playerName") != NAME:
+        raise CheckFailed("the saved name is %r, not %r" % (saved.get("playerName"), NAME))
+    if saved.get("heroRoleAvata") != 3:
+        raise CheckFailed("the saved look is %r, not 3" % saved.get("heroRoleAvata"))
+
+
+def run(ctx):
+    page = Page(ctx.browser(), ctx.url)
+    tap_focuses_field(page)
+    name_reaches_game(page)
+    twenty_cut_to_sixteen(page, ctx.artifacts)
+    enter_and_create(page)
