@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "engine/platform/sdl/FrameTimes.h"
 
 // The page reads the frame counters as window.orvoStats (frame times in milliseconds).
@@ -21,16 +23,47 @@ EM_JS(void, orvo_publish_frame_times, (double frames, double intervalMedian, dou
     (typeof window !== 'undefined' ? window : globalThis).orvoStats = stats;
 });
 
+// A frame interval that is the longest yet, or long: orvoStats.longestFrameMs with the interval's
+// start and end (performance.now() times) in longestFrameAt, and the last long ones in longFrames,
+// so a check can lay them beside what the network did meanwhile.
+EM_JS(void, orvo_note_long_frame, (double startedMs, double endedMs, int isLong, int mostKept), {
+    var stats = (typeof window !== 'undefined' ? window : globalThis).orvoStats || {};
+    var interval = endedMs - startedMs;
+    if (!(stats.longestFrameMs >= interval)) {
+        stats.longestFrameMs = interval;
+        stats.longestFrameAt = [startedMs, endedMs];
+    }
+    stats.longFrames = stats.longFrames || [];
+    if (isLong) {
+        stats.longFrames.push([startedMs, endedMs]);
+        if (stats.longFrames.length > mostKept) stats.longFrames.shift();
+    }
+    (typeof window !== 'undefined' ? window : globalThis).orvoStats = stats;
+});
+
 namespace orvo {
 namespace {
 
+constexpr double kLongFrameMs = 50.0;  // three missed frames at 60 fps
+constexpr int kLongFramesKept = 100;
 constexpr int kPublishEvery = 30;  // frames; sorting 600 times every frame would cost a frame's slice
 
 struct Loop {
     std::function<bool()> frame;
     FrameTimes times;
     double lastStart = 0;
+    double longest = 0;
 };
+
+// Told at once, not with the next summary: the frames rarely run long, and the figure is wanted
+// even when the page stops soon after.
+void noteInterval(Loop& loop, double started, double ended) {
+    const double interval = ended - started;
+    const bool isLong = interval >= kLongFrameMs;
+    if (interval <= loop.longest && !isLong) return;
+    loop.longest = std::max(loop.longest, interval);
+    orvo_note_long_frame(started, ended, isLong ? 1 : 0, kLongFramesKept);
+}
 
 void step(void* arg) {
     auto& loop = *static_cast<Loop*>(arg);
@@ -38,7 +71,10 @@ void step(void* arg) {
     const bool more = loop.frame();
     const double end = emscripten_get_now();
     const bool first = loop.lastStart == 0;
-    if (!first) loop.times.add(start - loop.lastStart, end - start);
+    if (!first) {
+        loop.times.add(start - loop.lastStart, end - start);
+        noteInterval(loop, loop.lastStart, start);
+    }
     loop.lastStart = start;
     if (first || loop.times.frames() % kPublishEvery == 1) {
         const FrameTimes::Summary interval = loop.times.intervals();
@@ -53,7 +89,7 @@ void step(void* arg) {
 
 void runFrames(const std::function<bool()>& frame) {
     // Lives for the page's life: the browser keeps calling until the game quits.
-    auto* loop = new Loop{frame, FrameTimes{}, 0};
+    auto* loop = new Loop{frame, FrameTimes{}, 0, 0};
     // 0 frames per second: the browser's animation frames (requestAnimationFrame); simulating an
     // endless loop leaves the caller's stack frame in place.
     emscripten_set_main_loop_arg(step, loop, 0, 1);
