@@ -135,12 +135,10 @@ int runWindowed(const WindowOptions& options) {
             input.setSizes(window.sizeInPoints(), window.sizeInPixels());
             for (SDL_Event e; SDL_PollEvent(&e);) {
                 running = handleWindowEvent(e, window) && running;
-                // A hidden window is a browser tab the player has left.
-                const bool left = e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                                e.window.event == SDL_WINDOWEVENT_HIDDEN);
-                if (left || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                if (e.type == SDL_WINDOWEVENT &&
+                    (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                     input.releaseAll();  // a held button must not stay held while the player is away
-                if (left) {
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::queueFocusLost();
                     away = true;
                 }

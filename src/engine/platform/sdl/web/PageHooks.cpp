@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <string>
+
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Notice.h"
@@ -35,10 +37,23 @@ EMSCRIPTEN_KEEPALIVE void orvo_page_back() {
     orvo::Input::queueKey(orvo::Key::Back, false);
 }
 
+// The tab was hidden. SDL's own hidden-window event cannot tell this: it also comes while the
+// renderer sets the window up, and a hidden tab's events wait for its next frame, when it is seen
+// again. The game takes it as the window losing the focus.
+EMSCRIPTEN_KEEPALIVE void orvo_page_hidden() { orvo::Input::queueFocusLost(); }
+
 // A line of the engine's notice band that the player may tap away; an empty text withdraws it.
 EMSCRIPTEN_KEEPALIVE void orvo_page_notice(const char* source, const char* text) {
     if (!*text) orvo::Notice::withdraw(source);
     else orvo::Notice::post(source, text, orvo::Notice::Dismiss::OnTap);
+}
+
+// The lines the notice band shows now, one a line (the browser check reads them).
+EMSCRIPTEN_KEEPALIVE const char* orvo_page_notice_lines() {
+    static std::string joined;
+    joined.clear();
+    for (const std::string& line : orvo::Notice::lines()) joined += (joined.empty() ? "" : "\n") + line;
+    return joined.c_str();
 }
 }
 
