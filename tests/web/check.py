@@ -8,9 +8,10 @@
   4. A tap on the main menu's music button switches the music off and saves it.
   5. After a reload the saved values are back, the introduction stays closed, and no package is
      fetched again (they come out of the cache in the browser's storage).
-  6. A second tab of the game is refused while the first holds the storage.
-  7. The battle at 844x390 (3x density) and 2400x1080: screenshots into the artifacts folder, and
-     the page's own frame counters over a few seconds of play.
+  6. A second tab of the game waits while the first holds the storage, saying so, and starts by
+     itself when the first tab closes.
+  7. The battle at 844x390 (3x density) and 2400x1080: the canvas density the page settles on
+     while it fights, screenshots into the artifacts folder, and the frame times at that density.
 
 Usage: tests/web/check.py [--dir build-web] [--artifacts DIR] [--page orvo.html] [--only GROUP,...]
 Exit status 0 when every step passed; each failure names the step and what was seen.
@@ -24,11 +25,13 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import steps_music  # noqa: E402
 import steps_offline  # noqa: E402
+import steps_phone  # noqa: E402
 from devtools import Browser, DevToolsError  # noqa: E402
-from webpage import (CACHE_FOLDER, PHONE, WIDE, CheckFailed, Page, QuietHandler, frame_figures,  # noqa: E402
-                     package_requests, pass_gate, serve, step)
+from webpage import (CACHE_FOLDER, PHONE, WIDE, CheckFailed, Page, QuietHandler,  # noqa: E402
+                     frame_intervals, package_requests, pass_gate, serve, settled_density, step)
 
 IN_USE = "it is in use by another running instance of the game"
+ELSEWHERE = "ORVO is open in another tab"
 
 
 class Context:
@@ -126,30 +129,41 @@ def reload_keeps_save(page, music):
         raise CheckFailed("after the reload the packages were fetched again: %s" % package_requests())
 
 
-@step("a second tab of the game is refused")
-def second_tab_refused(browser, url):
-    first = browser.session
-    target = browser.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
-    browser.session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True},
+@step("a second tab says the game is open elsewhere and starts by itself when the first closes")
+def second_tab_waits(browser, url):
+    # The first tab closes within the step: the browser goes on with the second one.
+    first_target = browser.send("Target.getTargetInfo")["targetInfo"]["targetId"]
+    second_target = browser.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    browser.session = browser.send("Target.attachToTarget", {"targetId": second_target, "flatten": True},
                                    session=False)["sessionId"]
+    for domain in ("Page.enable", "Runtime.enable"):
+        browser.send(domain)
+    second = Page(browser, url)
+    second.open()
     try:
-        for domain in ("Page.enable", "Runtime.enable"):
-            browser.send(domain)
-        browser.navigate(url)
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            shown = browser.evaluate("document.body ? document.body.innerText : ''") or ""
-            said = " ".join(text for _, text in browser.console)
-            if IN_USE in shown or IN_USE in said:
-                return
-            time.sleep(0.2)
-        raise CheckFailed("the second tab did not say '%s'; console: %s" % (IN_USE, browser.console[-8:]))
-    finally:
-        browser.send("Target.closeTarget", {"targetId": target}, session=False)
-        browser.session = first
+        browser.wait_for("document.body && document.body.innerText.indexOf(%s) >= 0" % json.dumps(ELSEWHERE), 30,
+                         "the page to say '%s'" % ELSEWHERE)
+    except DevToolsError as e:
+        raise CheckFailed("%s; console: %s" % (e, browser.console[-8:]))
+    time.sleep(2.0)
+    if browser.evaluate("!!(Module.calledRun)") or second.scene():
+        raise CheckFailed("the second tab started the game while the first holds it")
+    said = " ".join(text for _, text in browser.console)
+    if IN_USE in said or browser.evaluate("document.body.innerText").find(IN_USE) >= 0:
+        raise CheckFailed("the second tab was refused instead of waiting")
+    browser.send("Target.closeTarget", {"targetId": first_target}, session=False)
+    second.wait_scene("landing", 60)
+    if browser.evaluate("!document.getElementById('elsewhere').classList.contains('hidden')"):
+        raise CheckFailed("the second tab plays with '%s' still shown" % ELSEWHERE)
+    dialogs = [text for level, text in browser.console if level == "dialog"]
+    if dialogs:
+        raise CheckFailed("the second tab opened a browser dialog: %r" % dialogs)
+    if not browser.evaluate("Module.orvoStorage.owned && Module.orvoStorage.loaded"):
+        raise CheckFailed("the second tab plays without holding the storage: %s" %
+                          browser.evaluate("JSON.stringify(Module.orvoStorage)"))
 
 
-@step("the battle: screenshots at both sizes and the frame counters")
+@step("the battle: screenshots at both sizes, the density the page settles on and the frame times at it")
 def battle(browser, base_url, artifacts):
     figures = {}
     for width, height, scale in (PHONE, WIDE):
@@ -157,15 +171,26 @@ def battle(browser, base_url, artifacts):
         page = Page(browser, base_url + "&scene=battle&seed=1")
         page.open()
         page.wait_scene("battle", 90)
-        time.sleep(3.0)
+        # The page steps its density down while frames run long; what it settles on is its answer.
+        density, changes, waited, settled = settled_density(browser, steady=6.0, timeout=45.0)
+        canvas = browser.evaluate("(() => { const c = document.querySelector('canvas');"
+                                  " return [c.width, c.height, c.clientWidth, c.clientHeight]; })()")
+        if density < 1.0 or abs(canvas[0] - int(canvas[2] * density)) > 1:
+            raise CheckFailed("the page says density %r but its canvas is %dx%d for %dx%d CSS pixels"
+                              % (density, canvas[0], canvas[1], canvas[2], canvas[3]))
         shot = os.path.join(artifacts, "battle-%dx%d.png" % (width, height))
         browser.screenshot(shot)
-        stats = frame_figures(browser, 11.0)
-        figures["%dx%d" % (width, height)] = stats
-        print("web-check: battle %dx%d@%gx: frame time median %.2f ms, p99 %.2f ms (work median %.2f ms, p99 %.2f ms),"
-              " %.1f fps; %s" % (width, height, scale, stats["frameMs"]["median"], stats["frameMs"]["p99"],
-                                 stats["workMs"]["median"], stats["workMs"]["p99"], stats.get("fps", 0), shot),
-              flush=True)
+        frames = frame_intervals(browser, 6.0)
+        stats = browser.evaluate("window.orvoStats")
+        figures["%dx%d" % (width, height)] = {
+            "density": density, "densitySettled": settled, "densityChanges": changes, "densityWaitS": waited,
+            "canvas": canvas[:2], "frameMs": {"median": frames["median"], "p99": frames["p99"]},
+            "fps": frames["fps"], "frames": frames["frames"], "workMs": stats["workMs"], "page": stats}
+        print("web-check: battle %dx%d@%gx: density %s at %.2f after %d changes in %.1f s (canvas %dx%d); at it"
+              " frame time median %.2f ms, p99 %.2f ms, %.1f fps (work median %.2f ms, p99 %.2f ms); %s"
+              % (width, height, scale, "settled" if settled else "still moving", density, changes, waited,
+                 canvas[0], canvas[1], frames["median"], frames["p99"], frames["fps"], stats["workMs"]["median"],
+                 stats["workMs"]["p99"], shot), flush=True)
     return figures
 
 
@@ -177,7 +202,7 @@ def basics(ctx):
     click_reaches_main_menu(page)
     music = tap_switches_music_off(page)
     reload_keeps_save(page, music)
-    second_tab_refused(browser, ctx.url)
+    second_tab_waits(browser, ctx.url)
 
 
 def battle_figures(ctx):
@@ -193,6 +218,7 @@ GROUPS = [
     ("basics", basics),
     ("battle", battle_figures),
     ("offline", steps_offline.run),
+    ("phone", steps_phone.run),
     ("music", steps_music.run),
 ]
 
