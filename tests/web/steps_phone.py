@@ -4,6 +4,7 @@ last are told, and no browser dialog ever opens.
 
 A tab is hidden the way a player hides it: another tab is brought to the front
 (Target.activateTarget), which sets document.visibilityState to 'hidden' in headless Chromium."""
+import json
 import time
 
 from webpage import CheckFailed, Page, step
@@ -136,6 +137,42 @@ def quit_shows_thanks(browser, url):
     page.wait_scene("main", 90)
 
 
+# Every place a finger may rest: the game, the covers, the page itself.
+LONG_PRESS = r"""
+(() => {
+  const places = ['canvas', 'loading', 'tap', 'problem', 'elsewhere', 'thanks'].map(id => document.getElementById(id))
+    .filter(Boolean);
+  places.push(document.body);
+  // Chromium has no touch callout; where a browser has one, it must be off too.
+  const selectable = places.filter(e => {
+    const style = getComputedStyle(e);
+    return (style.userSelect || style.webkitUserSelect) !== 'none' || (style.webkitTouchCallout || 'none') !== 'none';
+  }).map(e => e.id || e.tagName);
+  const menus = places.filter(e => {
+    const asked = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    return e.dispatchEvent(asked);  // true: nothing kept the menu from opening
+  }).map(e => e.id || e.tagName);
+  return { selectable, menus };
+})()
+"""
+
+
+@step("a long press selects nothing and opens no menu")
+def no_long_press_menus(browser):
+    found = browser.evaluate(LONG_PRESS)
+    if found["selectable"] or found["menus"]:
+        raise CheckFailed("selectable: %s; a context menu opens over: %s" % (found["selectable"], found["menus"]))
+
+
+@step("on the landing the back key leaves the page")
+def back_leaves_from_landing(browser, page):
+    before = browser.evaluate("location.href")
+    browser.evaluate("history.back(), true")
+    browser.wait_for("location.href !== %s" % json.dumps(before), 10, "the page to be left")
+    if browser.evaluate("window.orvoPhone && window.orvoPhone.backKeys"):
+        raise CheckFailed("the landing handed the back key to the game instead of leaving")
+
+
 # How the browser's storage stands, set up before the page's own scripts run.
 STORAGE_CASES = [
     ("kept for good", None, True),
@@ -184,6 +221,9 @@ def short_lived_saves_are_told(ctx):
         page.wait_hidden("hud/introduction", 5)
         no_dialog(browser, what)
         print("web-check: storage %s: lasting=%s, notice %r" % (what, lasting, lines), flush=True)
+        if persistent:
+            no_long_press_menus(browser)
+            back_leaves_from_landing(browser, page)
         browser.close()
         ctx.browsers.remove(browser)
 
