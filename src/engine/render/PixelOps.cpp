@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -110,6 +111,59 @@ bool allOpaque(const SDL_Surface* s) {
             if ((row[x] & alpha) != alpha) return false;
     }
     return true;
+}
+
+bool Coverage::opaque() const { return width > 0 && core.w == width && core.h == height; }
+
+Coverage coverageOf(const SDL_Surface* s) {
+    Coverage c;
+    c.width = s->w;
+    c.height = s->h;
+    const Uint32 mask = s->format->Amask;
+    if (!mask || allOpaque(s)) {
+        c.visible = c.core = SDL_Rect{0, 0, s->w, s->h};
+        return c;
+    }
+    if (s->format->BytesPerPixel != 4) {
+        c.visible = SDL_Rect{0, 0, s->w, s->h};
+        return c;
+    }
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    // The largest opaque rectangle: row by row, each column's run of opaque pixels ending at the
+    // row, and for each run the widest span of columns whose runs reach as high (a stack of them).
+    std::vector<int> run(static_cast<std::size_t>(s->w) + 1, 0);  // the last column stays 0
+    std::vector<int> open;
+    open.reserve(run.size());
+    std::int64_t best = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(bytesAt(s, y));
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 a = row[x] & mask;
+            if (a != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+            run[static_cast<std::size_t>(x)] = a == mask ? run[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        open.clear();
+        for (int x = 0; x <= s->w; ++x) {
+            while (!open.empty() && run[static_cast<std::size_t>(open.back())] >= run[static_cast<std::size_t>(x)]) {
+                const int height = run[static_cast<std::size_t>(open.back())];
+                open.pop_back();
+                const int left = open.empty() ? 0 : open.back() + 1;
+                const std::int64_t area = static_cast<std::int64_t>(height) * (x - left);
+                if (area > best) {
+                    best = area;
+                    c.core = SDL_Rect{left, y - height + 1, x - left, height};
+                }
+            }
+            open.push_back(x);
+        }
+    }
+    if (x1 >= 0) c.visible = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return c;
 }
 
 SDL_Surface* resampled(const SDL_Surface* src, int w, int h) {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "engine/ui/Geometry.h"
 
 struct SDL_Surface;
@@ -28,5 +30,18 @@ void mapTinted(const SDL_Surface* rgba, const Rect& within, const Affine2& pictu
 
 // True when every pixel's alpha is 255 (or the surface has no alpha).
 bool allOpaque(const SDL_Surface* s);
+
+// Where a picture lets what is below show through, found once when it is made: only the pixels
+// inside `visible` have any alpha, and `core` (inside it) is the largest rectangle of pixels whose
+// alpha is 255. Drawn at its own size, the picture need not blend outside visible ∖ core: the core
+// may overwrite, and outside visible nothing changes.
+struct Coverage {
+    int width = 0, height = 0;  // the picture's
+    SDL_Rect visible{};         // empty (w = 0) when every pixel is transparent
+    SDL_Rect core{};            // empty when no pixel is opaque
+    bool opaque() const;        // the core is the whole picture
+};
+// The coverage of a 32-bit surface (RGBA32 or any with an alpha mask; no mask is all opaque).
+Coverage coverageOf(const SDL_Surface* s);
 
 } // namespace orvo

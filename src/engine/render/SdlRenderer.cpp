@@ -30,6 +30,16 @@ SDL_Vertex vertex(const Affine2& m, Vec2 p, Vec2 uv, SDL_Color c) {
     return {{s.x, s.y}, c, {uv.x, 1.f - uv.y}};
 }
 
+// The area the triangles cover on screen, in pixels.
+std::int64_t trianglePixels(const std::vector<SDL_Vertex>& v) {
+    double area = 0.0;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const SDL_FPoint a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return std::llround(area);
+}
+
 // Effects draw with the sprite or text of their own object, else at order 0.
 int sortingOrderOf(const GameObject& o) {
     if (auto* s = o.getComponent<SpriteRenderer>()) return s->sortingOrder;
@@ -81,6 +91,7 @@ void SdlRenderer::render(Scene& scene) {
     layouts_.nextFrame();
     fontSizes_.nextFrame();
     fonts_.trim();
+    drawn_ = {};
 
     const Rect v = box_.viewport();
     const SDL_Rect clip{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
@@ -114,6 +125,7 @@ void SdlRenderer::render(Scene& scene) {
         const SDL_Color bg = toSdl(camera ? camera->backgroundColor : Color::rgba(0, 0, 0));
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
+        countBox(clip, false);
     }
     drawWorld(worldToScreen, first);
     keepHiddenSpritesReady(worldToScreen);
@@ -293,16 +305,14 @@ void SdlRenderer::drawImage(const Image& image, const UiNode& node, const Affine
         else fill(toScreen, part, color);
         return;
     }
-    SDL_Texture* t = nullptr;
+    TextureCache::Entry e;
     if (picture) {
         const float scale = toScreen.uniformScale();
-        t = textures_
-                .picture(image.sprite, static_cast<int>(std::ceil(std::fabs(rect.w) * scale)),
-                         static_cast<int>(std::ceil(std::fabs(rect.h) * scale)))
-                .texture;
-        if (!t) return;
+        e = textures_.picture(image.sprite, static_cast<int>(std::ceil(std::fabs(rect.w) * scale)),
+                              static_cast<int>(std::ceil(std::fabs(rect.h) * scale)));
+        if (!e.texture) return;
     }
-    triangles(t, toScreen, shown, color);
+    triangles(e.texture, !picture || e.opaque, toScreen, shown, color);
 }
 
 void SdlRenderer::drawText(const Text& text, const UiNode& node, const Affine2& toScreen) {
@@ -403,7 +413,7 @@ void SdlRenderer::drawParticles(const ParticleSystem& system, const Affine2& toS
                          d = vertex(m, {0.5f, 0.5f}, {1.f, 1.f}, c), e = vertex(m, {-0.5f, 0.5f}, {0.f, 1.f}, c);
         vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
     }
-    drawVertices(texture.texture);
+    drawVertices(texture.texture, false);
 }
 
 void SdlRenderer::drawPicture(const std::string& name, const Affine2& m, const Rect& whole, const Rect& part,
@@ -445,7 +455,7 @@ void SdlRenderer::drawMapped(const TextureCache::Entry& texture, const Affine2& 
         if (placeOnScreen(m, r, uvMin, uvMax, place)) {
             if (!place.empty()) copy(texture, place, color, false);
         } else {
-            quadTriangles(texture.texture, m, r, color, uvMin, uvMax);
+            quadTriangles(texture.texture, texture.opaque, m, r, color, uvMin, uvMax);
         }
         return;
     }
@@ -481,6 +491,7 @@ void SdlRenderer::drawMapped(const TextureCache::Entry& texture, const Affine2& 
     SDL_SetTextureAlphaMod(p.texture, 255);
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, p.texture, &p.source, &box);
+    countBox(box, true);
 }
 
 void SdlRenderer::fill(const Affine2& m, const Rect& rect, Color color) {
@@ -488,7 +499,7 @@ void SdlRenderer::fill(const Affine2& m, const Rect& rect, Color color) {
     if (c.a == 0) return;
     ScreenCopy place;
     if (!placeOnScreen(m, rect, {0.f, 0.f}, {1.f, 1.f}, place) || place.angle != 0.f) {
-        quadTriangles(nullptr, m, rect, color, {0.f, 0.f}, {1.f, 1.f});
+        quadTriangles(nullptr, true, m, rect, color, {0.f, 0.f}, {1.f, 1.f});
         return;
     }
     if (place.empty()) return;
@@ -496,6 +507,7 @@ void SdlRenderer::fill(const Affine2& m, const Rect& rect, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &box);
+    countBox(box, c.a != 255);
 }
 
 void SdlRenderer::copy(const TextureCache::Entry& texture, const ScreenCopy& place, Color color, bool mirrored) {
@@ -514,49 +526,95 @@ void SdlRenderer::copy(const TextureCache::Entry& texture, const ScreenCopy& pla
         const TextureCache::Prepared p = textures_.prepare(texture, src, dst.w, dst.h, tint);
         SDL_SetTextureColorMod(p.texture, p.modulate ? c.r : 255, p.modulate ? c.g : 255, p.modulate ? c.b : 255);
         SDL_SetTextureAlphaMod(p.texture, p.modulate ? c.a : 255);
+        if (p.split) {
+            copyInParts(p, dst);
+            return;
+        }
         // Opaque pictures overwrite what is below, which skips the blending arithmetic.
         SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, p.texture, &p.source, &dst);
+        countBox(dst, !p.opaque);
         return;
     }
+    // A turned copy writes only the pixels inside the turned box, so an opaque picture may overwrite
+    // them on the GPU; SDL's software renderer turns into a picture of its own with clear corners.
+    const bool overwrite = texture.opaque && c.a == 255 && !textures_.software();
     SDL_Texture* t = texture.texture;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, overwrite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyEx(renderer_, t, &src, &dst, place.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    (overwrite ? drawn_.overwritten : drawn_.blended) += static_cast<std::int64_t>(dst.w) * dst.h;
 }
 
-void SdlRenderer::quadTriangles(SDL_Texture* texture, const Affine2& m, const Rect& r, Color color, Vec2 uvMin,
-                                Vec2 uvMax) {
+void SdlRenderer::copyInParts(const TextureCache::Prepared& p, const SDL_Rect& dst) {
+    // Below this an opaque core is not worth the copies around it.
+    constexpr std::int64_t kSmallestCore = 64 * 64;
+    const int dx = dst.x - p.source.x, dy = dst.y - p.source.y;
+    const auto part = [&](const SDL_Rect& from, SDL_BlendMode mode) {
+        if (from.w <= 0 || from.h <= 0) return;
+        const SDL_Rect to{from.x + dx, from.y + dy, from.w, from.h};
+        SDL_SetTextureBlendMode(p.texture, mode);
+        SDL_RenderCopy(renderer_, p.texture, &from, &to);
+        countBox(to, mode != SDL_BLENDMODE_NONE);
+    };
+    const SDL_Rect& v = p.visible;
+    const SDL_Rect& c = p.core;
+    if (static_cast<std::int64_t>(c.w) * c.h < kSmallestCore) {
+        part(v, SDL_BLENDMODE_BLEND);  // what is around it is transparent and changes nothing below
+        return;
+    }
+    part(c, SDL_BLENDMODE_NONE);
+    part({v.x, v.y, v.w, c.y - v.y}, SDL_BLENDMODE_BLEND);
+    part({v.x, c.y + c.h, v.w, v.y + v.h - c.y - c.h}, SDL_BLENDMODE_BLEND);
+    part({v.x, c.y, c.x - v.x, c.h}, SDL_BLENDMODE_BLEND);
+    part({c.x + c.w, c.y, v.x + v.w - c.x - c.w, c.h}, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::quadTriangles(SDL_Texture* texture, bool opaque, const Affine2& m, const Rect& r, Color color,
+                                Vec2 uvMin, Vec2 uvMax) {
     const SDL_Color c = toSdl(color);
     if (c.a == 0) return;
     const SDL_Vertex a = vertex(m, {r.x, r.y}, uvMin, c), b = vertex(m, {r.x + r.w, r.y}, {uvMax.x, uvMin.y}, c),
                      d = vertex(m, {r.x + r.w, r.y + r.h}, uvMax, c),
                      e = vertex(m, {r.x, r.y + r.h}, {uvMin.x, uvMax.y}, c);
     vertices_.assign({a, b, d, a, d, e});
-    drawVertices(texture);
+    drawVertices(texture, opaque && c.a == 255);
 }
 
-void SdlRenderer::triangles(SDL_Texture* texture, const Affine2& m, const std::vector<FillVertex>& list, Color color) {
+void SdlRenderer::triangles(SDL_Texture* texture, bool opaque, const Affine2& m, const std::vector<FillVertex>& list,
+                            Color color) {
     const SDL_Color c = toSdl(color);
     if (list.empty() || c.a == 0) return;
     vertices_.clear();
     for (const FillVertex& f : list) vertices_.push_back(vertex(m, f.position, f.uv, c));
-    drawVertices(texture);
+    drawVertices(texture, opaque && c.a == 255);
 }
 
-void SdlRenderer::drawVertices(SDL_Texture* texture) {
+void SdlRenderer::drawVertices(SDL_Texture* texture, bool opaque) {
     if (vertices_.empty()) return;
-    // Triangles take their colour from the vertices and blend; the copies' settings must not leak in.
+    // Triangles take their colour from the vertices; the copies' settings must not leak in. On the
+    // GPU only the pixels inside them are written, so opaque ones overwrite; SDL's software
+    // triangles stay blended, as the pictures of the headless runs were drawn.
+    const bool overwrite = opaque && !textures_.software();
+    const SDL_BlendMode mode = overwrite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, mode);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    (overwrite ? drawn_.overwritten : drawn_.blended) += trianglePixels(vertices_);
+}
+
+void SdlRenderer::countBox(const SDL_Rect& box, bool blended) {
+    const int x0 = std::max(box.x, clip_[0]), y0 = std::max(box.y, clip_[1]);
+    const int x1 = std::min(box.x + box.w, clip_[0] + clip_[2]), y1 = std::min(box.y + box.h, clip_[1] + clip_[3]);
+    if (x1 <= x0 || y1 <= y0) return;
+    (blended ? drawn_.blended : drawn_.overwritten) += static_cast<std::int64_t>(x1 - x0) * (y1 - y0);
 }
 
 } // namespace orvo

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,13 @@ struct ScreenCopy;
 // triangles; radial fills are triangles everywhere.
 class SdlRenderer : public Renderer {
 public:
+    // The pixels one frame wrote: blended with what was below them, or written over it. Blending
+    // reads the target back for every pixel, which is what limits a frame drawn in software GL.
+    struct DrawnPixels {
+        std::int64_t blended = 0;
+        std::int64_t overwritten = 0;
+    };
+
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
 
@@ -47,6 +55,9 @@ public:
     Affine2 referenceToScreen() const;
     const Letterbox& letterbox() const { return box_; }
     const TextureCache& textures() const { return textures_; }
+    // What the last frame drew over its clear: copies, fills and triangles within the letterbox,
+    // each counted whole where they overlap (a turned copy by its box's area).
+    const DrawnPixels& drawnPixels() const { return drawn_; }
 
 private:
     struct WorldItem {
@@ -99,11 +110,19 @@ private:
     void fill(const Affine2& toScreen, const Rect& rect, Color color);
     // mirrored: the texture was mirrored when made, as the copy asks.
     void copy(const TextureCache::Entry& texture, const ScreenCopy& place, Color color, bool mirrored);
-    // The rectangle as two triangles, for maps that shear it.
-    void quadTriangles(SDL_Texture* texture, const Affine2& toScreen, const Rect& rect, Color color, Vec2 uvMin,
-                       Vec2 uvMax);
-    void triangles(SDL_Texture* texture, const Affine2& toScreen, const std::vector<FillVertex>& vertices, Color color);
-    void drawVertices(SDL_Texture* texture);
+    // A copy of the source pixel for pixel into dst: its opaque core overwrites, the rest of what
+    // shows blends around it, and its transparent margins are left out.
+    void copyInParts(const TextureCache::Prepared& p, const SDL_Rect& dst);
+    // The rectangle as two triangles, for maps that shear it. opaque: the texture has no
+    // transparent pixel (or there is none and the colour alone decides).
+    void quadTriangles(SDL_Texture* texture, bool opaque, const Affine2& toScreen, const Rect& rect, Color color,
+                       Vec2 uvMin, Vec2 uvMax);
+    void triangles(SDL_Texture* texture, bool opaque, const Affine2& toScreen, const std::vector<FillVertex>& vertices,
+                   Color color);
+    // vertices_ drawn; opaque: nothing in them lets what is below show through.
+    void drawVertices(SDL_Texture* texture, bool opaque);
+    // Counts a box of the target as written, clipped to the letterbox.
+    void countBox(const SDL_Rect& box, bool blended);
 
     SDL_Renderer* renderer_;
     FontCache fonts_;
@@ -113,6 +132,7 @@ private:
     Letterbox box_;
     Affine2 toScreen_;
     int clip_[4] = {0, 0, 0, 0};  // the reference area's pixels: x, y, w, h
+    DrawnPixels drawn_;
     // Kept between frames so a frame does not allocate them anew.
     std::vector<WorldItem> items_;
     std::vector<std::pair<GameObject*, const SpriteRenderer*>> hiddenKept_;

@@ -27,7 +27,7 @@ struct TextureCache::Slot {
 
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    bool opaque = false;
+    Coverage coverage;
     SDL_Surface* pixels = nullptr;  // RGBA32, kept for the software renderer's own copies
     std::vector<Variant> variants;
     std::int64_t lastUsed = 0;
@@ -111,7 +111,7 @@ SDL_Surface* fittedOwn(SDL_Surface* own, int w, int h, bool flipX, bool flipY) {
     return out;
 }
 
-TextureCache::Made madeOf(SDL_Surface* rgba) { return {rgba, rgba && allOpaque(rgba), {}}; }
+TextureCache::Made madeOf(SDL_Surface* rgba) { return {rgba, rgba ? coverageOf(rgba) : Coverage{}, {}}; }
 
 // The picture's pixels at exactly `size` (its own size when 0), mirrored as asked. For an SVG drawn
 // at a size this reads only the picture's file and header, so it may run off the game thread.
@@ -140,6 +140,27 @@ std::future<TextureCache::Made> makeInBackground(const Picture& p, std::pair<int
 }
 
 } // namespace
+
+namespace {
+
+SDL_Rect overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
+}
+
+} // namespace
+
+// Where the copy blends, when it copies its source pixel for pixel at full alpha.
+TextureCache::Prepared TextureCache::withCoverage(Prepared p, const Entry& e, int w, int h, const std::uint8_t tint[4]) {
+    if (p.opaque || tint[3] != 255 || p.source.w != w || p.source.h != h || e.coverage.width != e.width ||
+        e.coverage.height != e.height)
+        return p;
+    p.visible = overlap(e.coverage.visible, p.source);
+    p.core = overlap(e.coverage.core, p.source);
+    p.split = true;
+    return p;
+}
 
 int rasterStep(int pixels) {
     if (pixels <= 16) return 16;
@@ -223,7 +244,7 @@ TextureCache::SlotPtr TextureCache::makeSlot(Made made) const {
         SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
         slot->width = rgba->w;
         slot->height = rgba->h;
-        slot->opaque = made.opaque;
+        slot->coverage = made.coverage;
     }
     if (software_ && slot->texture) slot->pixels = rgba;
     else SDL_FreeSurface(rgba);
@@ -286,7 +307,7 @@ bool TextureCache::isReady(const std::string& name, int pixelWidth, int pixelHei
 
 TextureCache::Entry TextureCache::use(Slot& slot) {
     slot.lastUsed = frame_;
-    return {slot.texture, slot.width, slot.height, slot.opaque, &slot};
+    return {slot.texture, slot.width, slot.height, slot.coverage.opaque(), slot.coverage, &slot};
 }
 
 TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidth, int pixelHeight, bool flipX,
@@ -343,7 +364,7 @@ TextureCache::Prepared TextureCache::prepare(const Entry& e, const SDL_Rect& sou
     const bool tinted = (tint[0] & tint[1] & tint[2] & tint[3]) != 255;
     const bool whole = source.x == 0 && source.y == 0 && source.w == e.width && source.h == e.height;
     const bool scaled = source.w != w || source.h != h;
-    Prepared plain{e.texture, source, e.opaque && tint[3] == 255, tinted};
+    Prepared plain = withCoverage({e.texture, source, e.opaque && tint[3] == 255, tinted}, e, w, h, tint);
     Slot* slot = e.slot;
     if (!software_ || !slot || !slot->pixels || (!tinted && !scaled) || (!tinted && !whole)) return plain;
     // A part is only tinted here and left to the copy to scale; a whole texture is made at the box's size.
@@ -378,7 +399,9 @@ TextureCache::Prepared TextureCache::prepare(const Entry& e, const SDL_Rect& sou
         v->tint = key;
     }
     v->lastUsed = frame_;
-    return {v->texture, whole ? SDL_Rect{0, 0, vw, vh} : source, e.opaque && tint[3] == 255, false};
+    const Prepared made{v->texture, whole ? SDL_Rect{0, 0, vw, vh} : source, e.opaque && tint[3] == 255, false};
+    // A copy made at the picture's own size keeps its pixels where they were.
+    return vw == e.width && vh == e.height ? withCoverage(made, e, w, h, tint) : made;
 }
 
 TextureCache::Prepared TextureCache::transformed(const Entry& e, const Rect& within, const Affine2& pictureFromScreen,

@@ -11,6 +11,7 @@
 
 #include <SDL_rect.h>
 
+#include "engine/render/PixelOps.h"
 #include "engine/ui/Geometry.h"
 
 struct SDL_Renderer;
@@ -36,6 +37,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // the texture's pixels
         bool opaque = false;        // every pixel fully covers what is below
+        Coverage coverage;          // where it is transparent, in the texture's pixels
         Slot* slot = nullptr;
     };
     // What to copy for one drawing: the texture, the part of it, and how.
@@ -44,12 +46,16 @@ public:
         SDL_Rect source{};
         bool opaque = false;    // may overwrite what is below
         bool modulate = false;  // the tint still has to be applied by the copy
+        // split: the copy takes the source pixel for pixel at full alpha, and visible and core
+        // (source pixels, see Coverage) say where it has to blend.
+        bool split = false;
+        SDL_Rect visible{}, core{};
     };
 
-    // A picture's pixels as made, on whichever thread: RGBA32, whether all opaque, or what went wrong.
+    // A picture's pixels as made, on whichever thread: RGBA32, where it is transparent, or what went wrong.
     struct Made {
         SDL_Surface* surface = nullptr;
-        bool opaque = false;
+        Coverage coverage;
         std::string problem;
     };
 
@@ -112,6 +118,7 @@ private:
     // A texture of the picture made already at about the size, to stand in while it changes size.
     Slot* nearby(const std::string& name, std::pair<int, int> size, bool flipX, bool flipY);
     SlotPtr makeSlot(Made made) const;
+    static Prepared withCoverage(Prepared p, const Entry& e, int w, int h, const std::uint8_t tint[4]);
     // The picture's slot, from the background when it is on its way there (waiting for it), else made here.
     Slot& makePicture(const Picture& picture, const PictureKey& key);
     Slot& addPicture(const PictureKey& key, Made made);
