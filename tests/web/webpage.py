@@ -175,3 +175,40 @@ def frame_figures(browser, seconds):
     if stats["frames"] <= before:
         raise CheckFailed("no frame was drawn in %g s: %s" % (seconds, stats))
     return stats
+
+
+def settled_density(browser, steady, timeout):
+    """Waits until the page's canvas density (window.orvoStats.density) has held for `steady`
+    seconds, or `timeout` has passed. Returns (density, changes so far, seconds waited, settled)."""
+    started = time.monotonic()
+    last, since = None, started
+    while True:
+        now = time.monotonic()
+        density, changes = browser.evaluate("[window.orvoStats.density, window.orvoStats.densityChanges || 0]")
+        if density != last:
+            last, since = density, now
+        if now - since >= steady or now - started >= timeout:
+            return density, changes, now - started, now - since >= steady
+        time.sleep(0.25)
+
+
+FRAME_INTERVALS = r"""
+new Promise(done => {
+  const times = [];
+  const until = performance.now() + %d;
+  const tick = now => { times.push(now); if (now < until) requestAnimationFrame(tick); else done(times); };
+  requestAnimationFrame(tick);
+})
+"""
+
+
+def frame_intervals(browser, seconds):
+    """The browser's frame-to-frame times over the next `seconds` (requestAnimationFrame): median and
+    99th percentile in milliseconds, the frames per second at the median, and how many frames."""
+    times = browser.evaluate(FRAME_INTERVALS % int(seconds * 1000), timeout=seconds + 30)
+    intervals = sorted(b - a for a, b in zip(times, times[1:]))
+    if len(intervals) < 2:
+        raise CheckFailed("only %d frames were drawn in %g s" % (len(times), seconds))
+    median = intervals[len(intervals) // 2]
+    p99 = intervals[min(len(intervals) - 1, len(intervals) * 99 // 100)]
+    return {"median": median, "p99": p99, "fps": 1000.0 / median if median > 0 else 0.0, "frames": len(intervals)}
