@@ -24,6 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import steps_music  # noqa: E402
+import steps_fill  # noqa: E402
 import steps_offline  # noqa: E402
 import steps_phone  # noqa: E402
 from devtools import Browser, DevToolsError  # noqa: E402
@@ -217,6 +218,7 @@ def battle_figures(ctx):
 GROUPS = [
     ("basics", basics),
     ("battle", battle_figures),
+    ("fill", steps_fill.run),
     ("offline", steps_offline.run),
     ("phone", steps_phone.run),
     ("music", steps_music.run),
