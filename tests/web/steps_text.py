@@ -119,6 +119,9 @@ def twenty_cut_to_sixteen(page, artifacts):
     state = wait_field(page, "the name back", lambda s: s["value"] == NAME and s["count"] == "5/16")
     if state["notice"]:
         raise CheckFailed("the limit's notice stays after a name that fits: %r" % state["notice"])
+    shot = os.path.join(artifacts, "text-entry-name-844x390.png")
+    page.b.screenshot(shot)
+    print("web-check: the name field with the name: %s" % shot, flush=True)
 
 
 @step("Enter ends the edit, and CREATE with a look and a job saves the name and reaches the battle")
