@@ -27,6 +27,7 @@ import steps_music  # noqa: E402
 import steps_fill  # noqa: E402
 import steps_offline  # noqa: E402
 import steps_phone  # noqa: E402
+import steps_text  # noqa: E402
 from devtools import Browser, DevToolsError  # noqa: E402
 from webpage import (CACHE_FOLDER, PHONE, WIDE, CheckFailed, Page, QuietHandler,  # noqa: E402
                      frame_intervals, package_requests, pass_gate, serve, settled_density, step)
@@ -222,6 +223,7 @@ GROUPS = [
     ("offline", steps_offline.run),
     ("phone", steps_phone.run),
     ("music", steps_music.run),
+    ("text", steps_text.run),
 ]
 
 
