@@ -110,10 +110,11 @@ void bring(AudioClip& clip, RemoteResources::Urgency urgency) {
 }
 
 AudioClip* soundClip(const std::string& name, RemoteResources::Urgency urgency) {
-    AudioClip* clip = fetch(store().clips, ResourceKind::Sound, name, [&](const std::filesystem::path& file, std::string& error) {
+    auto load = [&](const std::filesystem::path& file, std::string& error) {
         if (RemoteResources::needsFetch(file)) return AudioClip::pending(name, file);
         return AudioClip::load(name, file, error);
-    });
+    };
+    AudioClip* clip = fetch(store().clips, ResourceKind::Sound, name, load);
     if (clip && clip->isPending()) bring(*clip, urgency);
     return clip;
 }
