@@ -3,9 +3,10 @@
   1. From the landing through the main menu's PLAY a new player reaches the hero choice; a tap on
      the name field focuses the page's own text field there (only a focused HTML field raises a
      phone's keyboard).
-  2. A name in Cyrillic and Han letters inserted as a keyboard or an input method commits it
-     (DevTools' Input.insertText) reaches the game, which counts it; a letter and a Backspace typed
-     as keys reach the game once each, not through the game's own keyboard handler as well.
+  2. Text an input method is still composing (DevTools' Input.imeSetComposition) stays the page's;
+     a name in Cyrillic and Han letters committed in its place (Input.insertText) reaches the game,
+     which counts it; a letter and a Backspace typed as keys reach the game once each, not through
+     the game's own keyboard handler as well.
   3. Twenty characters inserted are cut to sixteen by the game and the page shows the count and
      the limit beside its field (a picture of it in the artifacts).
   4. Enter ends the edit and the page's field goes away; a look and a job chosen by taps and
@@ -89,8 +90,15 @@ def tap_focuses_field(page):
         raise CheckFailed("the page's field is %g px high, too low for a finger" % height)
 
 
-@step("a name in Cyrillic and Han letters reaches the game, and keys typed in the field reach it once")
+@step("a name in Cyrillic and Han letters, composed then committed, reaches the game, and keys reach it once")
 def name_reaches_game(page):
+    # An input method's text being composed stays the page's until it is committed.
+    page.b.send("Input.imeSetComposition", {"text": "yong", "selectionStart": 4, "selectionEnd": 4})
+    wait_field(page, "the composed text in the page's field", lambda s: s["value"] == "yong")
+    time.sleep(0.3)
+    state = field_state(page)
+    if state["count"] != "0/16":
+        raise CheckFailed("the game took the text being composed: it counts %s" % state["count"])
     page.b.send("Input.insertText", {"text": NAME})
     wait_field(page, "the game to count the 5 characters", lambda s: s["count"] == "5/16" and s["value"] == NAME)
     key(page.b, "x", "KeyX", 88, "x")
