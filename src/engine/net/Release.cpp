@@ -61,8 +61,11 @@ public:
         if (!text(item, field, "name", out.name, true) || !text(item, field, "url", out.url, true) ||
             !text(item, field, "hash", out.versionHash, true))
             return false;
-        if (out.name.empty() || !names.insert(out.name).second)
-            return fail(field + ".name", "'" + out.name + "' is empty or given twice");
+        if (!isPlainPackageName(out.name))
+            return fail(field + ".name", "'" + out.name + "' is not a package name of 1 to " +
+                                             std::to_string(Release::kMaxPackageNameBytes) +
+                                             " letters, digits, '-' and '_'");
+        if (!names.insert(out.name).second) return fail(field + ".name", "'" + out.name + "' is given twice");
         if (!folder_.empty() && isPlainFileName(out.url)) out.url = fileUrlOf(folder_ / out.url);
         if (!isPackageUrl(out.url) || hasControlOrSpace(out.url))
             return fail(field + ".url", "'" + out.url + "' is not an http://, https:// or file:// address" +
@@ -89,6 +92,10 @@ public:
             if (!this->endpoint(list[i], "packages[" + std::to_string(i) + "]", names, endpoint)) return false;
             out.packages.push_back(std::move(endpoint));
         }
+        for (const std::string_view name : Release::kGamePackages)
+            if (!names.count(std::string(name)))
+                return fail("packages", "has no package named '" + std::string(name) + "' (the game needs main, "
+                                        "play, attr, select and kingdom)");
         return true;
     }
 
@@ -150,6 +157,13 @@ bool isPackageUrl(std::string_view url) {
     return false;
 }
 
+bool isPlainPackageName(std::string_view name) {
+    if (name.empty() || name.size() > Release::kMaxPackageNameBytes) return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '.') return false;
     for (const char c : name)
@@ -208,6 +222,12 @@ std::optional<Release> Release::parse(std::string_view text, const std::string& 
 }
 
 std::optional<Release> Release::load(const std::filesystem::path& file, std::string& error) {
+    // A pipe or a device is no configuration, and one with no writer would hold the start for ever.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        error = file.string() + ": not a regular file";
+        return std::nullopt;
+    }
     std::string text;
     if (!readFileBytes(file, kMaxFileBytes, text, error)) return std::nullopt;
     return parse(text, file.string(), error, file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());

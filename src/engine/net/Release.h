@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,9 @@ struct Release {
     static constexpr std::size_t kMaxFileBytes = 64u << 10;
     static constexpr std::size_t kMaxPackages = 16;
     static constexpr std::size_t kMaxTextBytes = 2048;
+    static constexpr std::size_t kMaxPackageNameBytes = 64;
+    // The packages the game opens its scenes from; a release lists each of them.
+    static constexpr std::array<std::string_view, 5> kGamePackages = {"main", "play", "attr", "select", "kingdom"};
 
     std::vector<PackageEndpoint> packages;
     AdSettings ads;
@@ -53,6 +57,8 @@ struct Release {
 bool isVersionHash(std::string_view text);
 // True for http://, https:// and file:// addresses (scheme in any case) with something after it.
 bool isPackageUrl(std::string_view url);
+// A package name of letters, digits, '-' and '_': never a path, never empty.
+bool isPlainPackageName(std::string_view name);
 // A file name of letters, digits, '-', '_' and '.', not starting with '.': never a path.
 bool isPlainFileName(std::string_view name);
 // The file:// address of a path (made absolute), with what a URL may not hold written as %XX.
