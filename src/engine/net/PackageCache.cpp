@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -24,21 +24,24 @@ namespace {
 constexpr const char* kExtension = ".opk";
 constexpr const char* kTemporaryMark = ".part-";
 
-std::string temporaryName(std::string_view versionHash) {
-    static std::atomic<unsigned> counter{0};
-    return std::string(versionHash) + kExtension + kTemporaryMark + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++);
-}
-
 std::string systemReason() { return std::strerror(errno); }
 
-// Writes the whole buffer and flushes it to the disk before the rename makes it visible.
-bool writeDurably(const fs::path& file, std::string_view bytes, std::string& error) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A new file of a name nobody can guess, made here and now: created exclusively (never through a link
+// or over a file someone put there first) inside the cache folder, so the rename stays in the folder.
+int createTemporary(const fs::path& folder, std::string_view versionHash, fs::path& file, std::string& error) {
+    std::string pattern = (folder / (std::string(versionHash) + kExtension + kTemporaryMark + "XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        error = file.string() + ": cannot be created (" + systemReason() + ")";
-        return false;
+        error = pattern + ": cannot be created (" + systemReason() + ")";
+        return -1;
     }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    file = pattern;
+    return fd;
+}
+
+// Writes the whole buffer and flushes it to the disk before the rename makes it visible; closes `fd`.
+bool writeDurably(int fd, const fs::path& file, std::string_view bytes, std::string& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -86,8 +89,10 @@ bool PackageCache::store(std::string_view versionHash, std::string_view bytes, s
         error = folder_.string() + ": cannot be created (" + ec.message() + ")";
         return false;
     }
-    const fs::path temporary = folder_ / temporaryName(versionHash);
-    if (!writeDurably(temporary, bytes, error)) {
+    fs::path temporary;
+    const int fd = createTemporary(folder_, versionHash, temporary, error);
+    if (fd < 0) return false;
+    if (!writeDurably(fd, temporary, bytes, error)) {
         fs::remove(temporary, ec);
         return false;
     }

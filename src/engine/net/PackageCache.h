@@ -8,7 +8,9 @@ namespace orvo {
 
 // Fetched scene packages on disk, one file per version hash ("<hash>.opk"). A copy is written to a
 // temporary file and renamed into place, so a crash mid-write never leaves a half package under a
-// name that is later served. The cache knows nothing of checksums: its caller checks what it reads.
+// name that is later served. The temporary file's name cannot be guessed and it is created anew,
+// so a link planted in the folder never turns the write onto a file elsewhere. The cache knows
+// nothing of checksums: its caller checks what it reads.
 class PackageCache {
 public:
     explicit PackageCache(std::filesystem::path folder);
