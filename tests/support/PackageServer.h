@@ -2,6 +2,7 @@
 // A real HTTP server on 127.0.0.1 for the package download tests of the engine and the landing.
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -34,8 +35,8 @@ private:
     bool open_ = false;
 };
 
-// Serves /<name>.opk from `files`; /slow/, /stall/, /cut/ and /chunked/ serve the same files in
-// the ways a bad network would.
+// Serves /<name>.opk from `files`; /slow/, /stall/, /cut/, /chunked/ and /drip/ serve the same files
+// in the ways a bad network would, /moved/ and /to-file/ redirect.
 class PackageServer {
 public:
     PackageServer() {
@@ -96,11 +97,37 @@ public:
                                                  return true;
                                              });
         });
+        // The body a few bytes at a time, `bytes` every `ms` milliseconds; with `/endless` it never ends.
+        server_.Get(R"(/drip/(\d+)/(\d+)(/endless)?/(\w+)\.opk)", [this](const httplib::Request& req,
+                                                                          httplib::Response& res) {
+            const std::size_t step = std::max<std::size_t>(1, std::stoul(req.matches[1].str()));
+            const auto every = std::chrono::milliseconds(std::stoul(req.matches[2].str()));
+            const bool endless = req.matches[3].matched;
+            const auto body = bodyFor(req, res, 4);
+            if (!body) return;
+            const auto drip = [this, step, every, endless, body = *body](std::size_t offset, httplib::DataSink& sink) {
+                if (stopping_) return false;
+                std::this_thread::sleep_for(every);
+                const std::size_t at = endless ? offset % body.size() : offset;
+                sink.write(body.data() + at, std::min(step, body.size() - at));
+                if (!endless && offset + step >= body.size()) sink.done();
+                return true;
+            };
+            res.set_chunked_content_provider("application/octet-stream", drip);
+        });
+        // A redirect to the same package, or to a file:// address on this machine.
+        server_.Get(R"(/moved/(\w+)\.opk)", [this](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(url("/" + req.matches[1].str() + ".opk"));
+        });
+        server_.Get(R"(/to-file/(\w+)\.opk)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(redirectTarget);
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~PackageServer() {
+        stopping_ = true;
         gate.open();
         server_.stop();
         thread_.join();
@@ -113,12 +140,13 @@ public:
     int inFlight() const { return inFlight_; }
 
     std::map<std::string, std::string> files;  // set before the first request
+    std::string redirectTarget;                 // where /to-file/ sends the client; set before requests
     Gate gate;
 
 private:
-    std::optional<std::string> bodyFor(const httplib::Request& req, httplib::Response& res) {
+    std::optional<std::string> bodyFor(const httplib::Request& req, httplib::Response& res, std::size_t match = 1) {
         ++hits_;
-        const auto it = files.find(req.matches[1].str());
+        const auto it = files.find(req.matches[match].str());
         if (it != files.end()) return it->second;
         res.status = 404;
         return std::nullopt;
@@ -128,6 +156,7 @@ private:
     int port_ = 0;
     std::thread thread_;
     std::atomic<int> hits_{0}, inFlight_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace orvo::test

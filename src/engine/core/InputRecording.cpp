@@ -216,9 +216,9 @@ private:
         if (first == "seed") return takeSeed(words);
         if (first == "scene") return takeScene(words);
         if (first == "day") return takeDay(words);
-        if (first == "release") return takeText(words, out_.releaseFile, releaseSeen_, "release");
-        if (first == "content") return takeText(words, out_.contentDir, contentSeen_, "content");
-        if (first == "resources") return takeText(words, out_.resourceDir, resourcesSeen_, "resources");
+        if (first == "release") return takePath(words, out_.releaseFile, releaseSeen_, "release");
+        if (first == "content") return takePath(words, out_.contentDir, contentSeen_, "content");
+        if (first == "resources") return takePath(words, out_.resourceDir, resourcesSeen_, "resources");
         if (first == "start-save") return takeText(words, out_.startSave, startSaveSeen_, "start-save");
         if (first == "start-value") return takeValue(words, out_.startValues, "start-value");
         fail("unknown record '" + std::string(first) + "'");
@@ -290,6 +290,13 @@ private:
         if (!once(seen, what)) return;
         std::string problem;
         if (!unescape(words.rest(), into, problem)) fail(problem);
+    }
+
+    // A path goes to the file system whole: a NUL in it would cut it short there, at another file.
+    void takePath(Words& words, std::string& into, bool& seen, std::string_view what) {
+        takeText(words, into, seen, what);
+        if (into.find('\0') != std::string::npos)
+            fail("'" + std::string(what) + "' names a path with a NUL character (%00) in it");
     }
 
     void takeEnd(Words& words) {

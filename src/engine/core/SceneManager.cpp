@@ -15,6 +15,7 @@ struct State {
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> replaced;  // kept alive until its running frame ends
     std::shared_ptr<AsyncOperation> pending;
+    std::vector<std::string> missing;  // what the sources said during the last lookup
 };
 State& state() {
     static State s;
@@ -33,11 +34,22 @@ void SceneManager::removeSource(const std::string& sourceName) {
 
 std::optional<std::string> SceneManager::sceneText(const std::string& sceneName) {
     // Later sources win: downloaded packages override what ships beside the game.
+    state().missing.clear();
     auto& sources = state().sources;
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)
         if (auto text = it->second(sceneName)) return text;
     return std::nullopt;
 }
+
+void SceneManager::noteMissing(std::string reason) { state().missing.push_back(std::move(reason)); }
+
+namespace {
+std::string noSourceText() {
+    std::string text = "no scene source holds this scene";
+    for (std::size_t i = 0; i < state().missing.size(); ++i) text += (i ? "; " : ": ") + state().missing[i];
+    return text;
+}
+} // namespace
 
 Scene& SceneManager::setActiveScene(std::unique_ptr<Scene> scene) {
     // The old scene goes first so its onDestroy hooks run before the new scene wakes; a scene
@@ -56,7 +68,7 @@ Scene& SceneManager::loadSceneFromText(const std::string& sceneName, const std::
 
 Scene& SceneManager::loadScene(const std::string& sceneName) {
     auto text = sceneText(sceneName);
-    if (!text) throw SceneLoadError(sceneName, "", "", "no scene source holds this scene");
+    if (!text) throw SceneLoadError(sceneName, "", "", noSourceText());
     return loadSceneFromText(sceneName, *text);
 }
 
@@ -85,7 +97,7 @@ void SceneManager::tick() {
     case 0: {
         auto text = sceneText(op->sceneName_);
         if (!text) {
-            op->error_ = "scene '" + op->sceneName_ + "': no scene source holds this scene";
+            op->error_ = "scene '" + op->sceneName_ + "': " + noSourceText();
         } else {
             op->text_ = std::move(*text);
             op->progress_ = 0.3f;

@@ -39,6 +39,9 @@ public:
     static void addSource(const std::string& sourceName, SceneSource source);
     static void removeSource(const std::string& sourceName);
     static std::optional<std::string> sceneText(const std::string& sceneName);
+    // A source that does not hold a scene may say why (the file it looked for, a package that did not
+    // come); the error for a scene that no source holds gives what was said during its lookup.
+    static void noteMissing(std::string reason);
 
     // Starts loading over the next frames; the current scene stays until activation.
     static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& sceneName);

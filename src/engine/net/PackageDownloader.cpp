@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
 #include "engine/net/PackageCache.h"
 #include "engine/net/PackageTransport.h"
 
@@ -60,10 +62,38 @@ std::string tooLargeReason(std::size_t limit) { return "larger than " + std::to_
 
 std::string httpStatusReason(long status) { return "the server answered with HTTP status " + std::to_string(status); }
 
+std::string redirectSchemesFor(std::string_view url) {
+    const bool plainHttp = url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "http://", [](char a, char b) {
+                               return std::tolower(static_cast<unsigned char>(a)) == b;
+                           });
+    return plainHttp ? "http,https" : "https";
+}
+
 struct PackageDownloader::Transfer {
     std::shared_ptr<PackageRequest> request;
+    Clock::time_point started;
     std::size_t received = 0;
     Clock::time_point lastData;
+    // (when, bytes received by then) at each change, back to the last one before the rate window.
+    std::deque<std::pair<Clock::time_point, std::size_t>> counts;
+
+    Transfer(std::shared_ptr<PackageRequest> r, Clock::time_point now)
+        : request(std::move(r)), started(now), lastData(now), counts{{now, 0}} {}
+
+    void take(std::size_t bytes, Clock::time_point now) {
+        if (bytes <= received) return;
+        received = bytes;
+        lastData = now;
+        counts.emplace_back(now, bytes);
+    }
+
+    // Bytes received over the last `window`, or nothing while the transfer is younger than that.
+    std::optional<std::size_t> receivedOver(std::chrono::milliseconds window, Clock::time_point now) {
+        const Clock::time_point from = now - window;
+        if (started > from) return std::nullopt;
+        while (counts.size() > 1 && counts[1].first <= from) counts.pop_front();
+        return received - counts.front().second;
+    }
 };
 
 struct PackageDownloader::Impl : PackageTransport::Listener {
@@ -73,6 +103,8 @@ struct PackageDownloader::Impl : PackageTransport::Listener {
     std::deque<std::shared_ptr<PackageRequest>> waiting;
     std::map<PackageTransport::Id, Transfer> running;
     PackageTransport::Id nextId = 1;
+    // Every request still held by someone, for naming the packages that did not come.
+    std::vector<std::weak_ptr<PackageRequest>> made;
 
     explicit Impl(Settings s) : settings(std::move(s)), cache(settings.cacheFolder) { cache.removeStaleTemporaries(); }
 
@@ -91,7 +123,7 @@ struct PackageDownloader::Impl : PackageTransport::Listener {
             fail(*request, describe(request->endpoint()) + ": " + failure);
             return;
         }
-        running[id] = Transfer{request, 0, Clock::now()};
+        running.emplace(id, Transfer(request, Clock::now()));
     }
 
     void startWaiting() {
@@ -106,10 +138,7 @@ struct PackageDownloader::Impl : PackageTransport::Listener {
         const auto it = running.find(id);
         if (it == running.end()) return;
         Transfer& t = it->second;
-        if (received > t.received) {
-            t.received = received;
-            t.lastData = Clock::now();
-        }
+        t.take(received, Clock::now());
         if (total > 0)
             setProgress(*t.request, std::min(1.f, static_cast<float>(static_cast<double>(received) /
                                                                      static_cast<double>(total))));
@@ -136,15 +165,30 @@ struct PackageDownloader::Impl : PackageTransport::Listener {
         succeed(*request, std::move(package), false);
     }
 
-    void failStalled() {
+    // Why a transfer must end now, or "" while it may go on.
+    std::string brokenRule(Transfer& t, Clock::time_point now) const {
+        if (now - t.started > settings.timeLimit)
+            return "not finished within " + seconds(settings.timeLimit) + " (" + std::to_string(t.received) +
+                   " bytes received)";
+        if (now - t.lastData > settings.stallTimeout) return "received nothing for " + seconds(settings.stallTimeout);
+        if (settings.minBytesPerSecond == 0) return {};
+        const auto recent = t.receivedOver(settings.rateWindow, now);
+        const double least = static_cast<double>(settings.minBytesPerSecond) *
+                             static_cast<double>(settings.rateWindow.count()) / 1000.0;
+        if (recent && static_cast<double>(*recent) < least)
+            return "received " + std::to_string(*recent) + " bytes in the last " + seconds(settings.rateWindow) +
+                   ", less than " + std::to_string(settings.minBytesPerSecond) + " bytes a second";
+        return {};
+    }
+
+    void failOverdue() {
         const auto now = Clock::now();
-        std::vector<PackageTransport::Id> stalled;
-        for (const auto& [id, t] : running)
-            if (now - t.lastData > settings.stallTimeout) stalled.push_back(id);
-        for (const PackageTransport::Id id : stalled) {
+        std::vector<std::pair<PackageTransport::Id, std::string>> overdue;
+        for (auto& [id, t] : running)
+            if (std::string rule = brokenRule(t, now); !rule.empty()) overdue.emplace_back(id, std::move(rule));
+        for (const auto& [id, rule] : overdue) {
             PackageRequest& request = *running.at(id).request;
-            const std::string error =
-                describe(request.endpoint()) + ": received nothing for " + seconds(settings.stallTimeout);
+            const std::string error = describe(request.endpoint()) + ": " + rule;
             Debug::logError(error);
             fail(request, error);
             transport->cancel(id);
@@ -152,11 +196,31 @@ struct PackageDownloader::Impl : PackageTransport::Listener {
         }
     }
 
+    // What became of each package that has not come: its error, or how far it is.
+    void noteWhatDidNotCome() const {
+        const auto now = Clock::now();
+        for (const auto& weak : made) {
+            const auto request = weak.lock();
+            if (!request || (request->isDone() && !request->failed())) continue;
+            if (request->failed()) {
+                SceneManager::noteMissing(request->error());
+                continue;
+            }
+            std::string where = "waiting for a free transfer";
+            for (const auto& [id, t] : running)
+                if (t.request == request)
+                    where = "not finished after " +
+                            seconds(std::chrono::duration_cast<std::chrono::milliseconds>(now - t.started) / 100 * 100) + " (" +
+                            std::to_string(t.received) + " bytes received)";
+            SceneManager::noteMissing(describe(request->endpoint()) + ": " + where);
+        }
+    }
+
     void poll() {
         startWaiting();
         if (running.empty()) return;
         transport->poll(*this);
-        failStalled();
+        failOverdue();
         startWaiting();
     }
 };
@@ -167,6 +231,8 @@ PackageDownloader::~PackageDownloader() = default;
 std::shared_ptr<PackageRequest> PackageDownloader::fetch(const PackageEndpoint& endpoint) {
     auto request = std::make_shared<PackageRequest>();
     request->endpoint_ = endpoint;
+    std::erase_if(impl_->made, [](const std::weak_ptr<PackageRequest>& r) { return r.expired(); });
+    impl_->made.push_back(request);
     std::string refusal;
     if (!isPackageUrl(endpoint.url)) refusal = "not an http://, https:// or file:// address";
     else if (!isVersionHash(endpoint.versionHash))
@@ -226,12 +292,19 @@ std::unique_ptr<PackageDownloader>& installedDownloader() {
 
 void PackageDownloader::install(std::unique_ptr<PackageDownloader> downloader) {
     installedDownloader() = std::move(downloader);
-    if (installedDownloader())
+    if (installedDownloader()) {
         FrameLoop::addSystemBeforeScene(kSystemName, [] {
             if (PackageDownloader* d = installed()) d->poll();
         });
-    else
+        // It holds no scene: it only names, for a scene no source holds, the packages that did not come.
+        SceneManager::addSource(kSystemName, [](const std::string&) -> std::optional<std::string> {
+            if (PackageDownloader* d = installed()) d->impl_->noteWhatDidNotCome();
+            return std::nullopt;
+        });
+    } else {
         FrameLoop::removeSystem(kSystemName);
+        SceneManager::removeSource(kSystemName);
+    }
 }
 
 PackageDownloader* PackageDownloader::installed() { return installedDownloader().get(); }

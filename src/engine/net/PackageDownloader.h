@@ -42,7 +42,11 @@ private:
 // A package is served from the cache when a copy of its version hash is there and still matches its
 // CRC-32; a copy that does not is dropped and fetched again. Every fetched package must match its
 // CRC-32 and parse before it is used or cached. http(s) packages are cached; file:// ones are read
-// in place. A failed request leaves the cache as it was.
+// in place. A failed request leaves the cache as it was. Every request ends: a transfer that stalls,
+// goes too slowly or takes too long fails with the package, its address and the rule it broke.
+//
+// While installed, the downloader tells the scene manager which packages did not come, so an error
+// for a scene that no source holds names them.
 class PackageDownloader {
 public:
     struct Settings {
@@ -50,6 +54,12 @@ public:
         // A transfer that receives nothing for this long fails.
         std::chrono::milliseconds stallTimeout{30000};
         std::size_t maxParallel = 5;
+        // A transfer that receives fewer than minBytesPerSecond on average over rateWindow fails, so
+        // a server that drips a byte now and then cannot keep it going; 0 turns the rule off.
+        std::size_t minBytesPerSecond = 1024;
+        std::chrono::milliseconds rateWindow{15000};
+        // However its bytes come, a package that has not arrived after this long fails.
+        std::chrono::milliseconds timeLimit{300000};
     };
 
     explicit PackageDownloader(Settings settings);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orvo {
 
@@ -39,5 +40,10 @@ public:
 // Reasons a transport gives, worded alike on every platform.
 std::string tooLargeReason(std::size_t limit);
 std::string httpStatusReason(long status);
+
+// The schemes a redirect of `url` may lead to, as a comma-separated list: a transfer that starts on
+// https stays there, a plain http address (a local server) may move to either, and nothing else
+// (file:// above all) is ever reached by a redirect.
+std::string redirectSchemesFor(std::string_view url);
 
 } // namespace orvo

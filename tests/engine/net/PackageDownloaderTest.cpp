@@ -20,6 +20,8 @@
 #include "engine/net/PackageCache.h"
 #include "engine/net/PackageDownloader.h"
 #include "engine/net/PackageSceneSource.h"
+#include "engine/net/PackageTransport.h"
+#include "engine/scene/SceneLoader.h"
 #include "support/PackageServer.h"
 #include "support/TestSupport.h"
 
@@ -79,6 +81,16 @@ protected:
 
     std::unique_ptr<PackageDownloader> downloader(std::chrono::milliseconds stall = 10s) {
         return std::make_unique<PackageDownloader>(PackageDownloader::Settings{cacheFolder.path(), stall, 5});
+    }
+
+    // The rules for slow transfers in small settings: at least 1 KB a second over 0.3 s, and `limit`.
+    std::unique_ptr<PackageDownloader> strictDownloader(std::chrono::milliseconds limit = 10s) {
+        PackageDownloader::Settings settings{cacheFolder.path()};
+        settings.stallTimeout = 10s;
+        settings.minBytesPerSecond = 1024;
+        settings.rateWindow = 300ms;
+        settings.timeLimit = limit;
+        return std::make_unique<PackageDownloader>(settings);
     }
 
     PackageEndpoint at(const std::string& name, const std::string& path) {
@@ -255,6 +267,104 @@ TEST_F(PackageDownloads, EachFaultOfATransferIsAnErrorAndLeavesTheCacheAsItWas) 
     expectFault(*d, ftp, "not an http://, https:// or file:// address");
 
     EXPECT_EQ(cacheListing().size(), 1u);
+}
+
+struct SlowCase {
+    const char* name;
+    std::string path;  // on the test server; "<step>" is a 60th of the package
+    std::chrono::milliseconds timeLimit;
+    const char* errorPart;  // nullptr: the package arrives
+};
+
+class SlowTransfers : public PackageDownloads, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowTransfers, EndWhenTheyBreakARuleAndArriveWhenTheyKeepThem) {
+    const SlowCase& c = GetParam();
+    ASSERT_GT(server.files["main"].size(), 6000u) << "the steady case must outlast the rate window";
+    std::string path = c.path;
+    if (const auto at = path.find("<step>"); at != std::string::npos)
+        path.replace(at, 6, std::to_string(server.files["main"].size() / 60));
+    auto d = strictDownloader(c.timeLimit);
+    if (c.errorPart) return expectFault(*d, at("main", path), c.errorPart);
+    const auto request = d->fetch(at("main", path));
+    pollUntilDone(*d, request);
+    ASSERT_FALSE(request->failed()) << request->error();
+    EXPECT_EQ(request->package()->scenePaths(), std::vector<std::string>{"main-scene"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SlowTransfers,
+    ::testing::Values(
+        // A byte every 20 ms is 50 bytes a second: a drip that would end, and one that never would.
+        SlowCase{"Drip", "/drip/1/20/main.opk", 10s, "bytes in the last 0.3 s, less than 1024 bytes a second"},
+        SlowCase{"EndlessDrip", "/drip/1/20/endless/main.opk", 10s, "less than 1024 bytes a second"},
+        SlowCase{"HeadersThenNothing", "/stall/main.opk", 10s, "received 0 bytes in the last 0.3 s"},
+        // Fast enough for the rate, but it never ends.
+        SlowCase{"SteadyButEndless", "/drip/<step>/10/endless/main.opk", 700ms, "not finished within 0.7 s ("},
+        // The whole package over 0.6 s, twice the window, well above the least rate.
+        SlowCase{"SteadyToTheEnd", "/drip/<step>/10/main.opk", 10s, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackageDownloads, AScenePackageThatDidNotComeIsNamedWhenItsSceneIsLookedFor) {
+    PackageDownloader::install(strictDownloader());
+    PackageDownloader& d = *PackageDownloader::installed();
+    const PackageEndpoint hung = at("main", "/stall/main.opk");
+    const PackageEndpoint waiting = at("play", "/slow/play.opk");
+    const auto failed = d.fetch(hung);
+    const auto running = d.fetch(waiting);
+    const auto arrived = d.fetch(endpoints["kingdom"]);
+    pollUntilDone(d, failed);
+    pollUntilDone(d, arrived);
+    ASSERT_FALSE(arrived->failed()) << arrived->error();
+    ASSERT_FALSE(running->isDone());
+
+    auto missingSceneError = [] {
+        try {
+            SceneManager::loadScene("main-scene");
+        } catch (const SceneLoadError& e) {
+            return std::string(e.what());
+        }
+        return std::string("the scene loaded");
+    };
+    const std::string error = missingSceneError();
+    EXPECT_NE(error.find("scene 'main-scene': no scene source holds this scene: scene package 'main' from " +
+                         hung.url + ": received 0 bytes in the last 0.3 s"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("; scene package 'play' from " + waiting.url + ": not finished after "), std::string::npos)
+        << error;
+    EXPECT_EQ(error.find("'kingdom'"), std::string::npos) << error;
+
+    // Without a downloader nobody is left to say more.
+    PackageDownloader::install(nullptr);
+    EXPECT_EQ(missingSceneError(), "scene 'main-scene': no scene source holds this scene");
+}
+
+TEST_F(PackageDownloads, RedirectsAreFollowedOnTheWebButNeverToAFileOfThisMachine) {
+    auto d = downloader();
+    const auto moved = d->fetch(at("main", "/moved/main.opk"));
+    pollUntilDone(*d, moved);
+    ASSERT_FALSE(moved->failed()) << moved->error();
+    EXPECT_EQ(moved->package()->scenePaths(), std::vector<std::string>{"main-scene"});
+
+    // A package that checks out, lying where a redirect to file:// would find it.
+    test::TempFolder beside("orvo-redirected");
+    server.redirectTarget = "file://" + beside.write("main.opk", server.files["main"]).string();
+    PackageEndpoint redirected = at("main", "/to-file/main.opk");
+    redirected.versionHash = hashFor(40);
+    expectFault(*d, redirected, "Protocol \"file\" not supported or disabled");
+}
+
+TEST(RedirectSchemes, OnceOnHttpsATransferStaysThere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://cdn.example.org/main.opk", "https"},
+        {"HTTPS://cdn.example.org/main.opk", "https"},
+        {"http://127.0.0.1:8080/main.opk", "http,https"},
+        {"Http://localhost/main.opk", "http,https"},
+        {"file:///opt/orvo/main.opk", "https"},
+        {"httpx://odd", "https"},
+    };
+    for (const auto& [url, schemes] : cases) EXPECT_EQ(redirectSchemesFor(url), schemes) << url;
 }
 
 TEST_F(PackageDownloads, FilePackagesAreReadInPlaceAndNotCopied) {

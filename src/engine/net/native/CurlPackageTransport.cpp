@@ -83,9 +83,14 @@ public:
             return false;
         }
         CURL* e = t->easy;
+        // Without its limits a transfer does not start at all.
+        if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") != CURLE_OK ||
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectSchemesFor(url).c_str()) != CURLE_OK) {
+            curl_easy_cleanup(e);
+            failure = "the network library cannot limit where the transfer may go";
+            return false;
+        }
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
