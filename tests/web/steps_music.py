@@ -19,6 +19,8 @@ DOWN_BYTES_PER_SECOND = 9e6 / 8
 UP_BYTES_PER_SECOND = 2e6 / 8
 LATENCY_MS = 170
 BOSS_TWO = "boss 2 comes on"
+HERO_FELL = "the hero has fallen"
+HERO_NAME = "Orvo"
 
 # Before any script of the page: notes every synchronous request, and keeps all resource timings.
 WATCH_REQUESTS = r"""
@@ -66,11 +68,10 @@ def said(browser, text):
     return any(text in line for _, line in browser.console)
 
 
-def leg_figures(page, name):
-    """What one page load saw: its frame counters, the music fetches and any synchronous request."""
+def run_figures(page):
+    """What the run saw: the page's frame counters, the music fetches and any synchronous request."""
     stats = page.b.evaluate("window.orvoStats") or {}
     return {
-        "leg": name,
         "frames": stats.get("frames", 0),
         "longestFrameMs": stats.get("longestFrameMs", 0.0),
         "longestFrameAt": stats.get("longestFrameAt"),
@@ -80,13 +81,13 @@ def leg_figures(page, name):
     }
 
 
-def waits_on_network(leg):
-    """The long frames of a leg that hold a whole music download: (frame, fetch) pairs."""
+def waits_on_network(figures):
+    """The long frames that hold a whole music download: (frame, fetch) pairs."""
     found = []
-    for start, end in leg["longFrames"]:
+    for start, end in figures["longFrames"]:
         if end - start <= GOAL_MS:
             continue
-        for fetch in leg["musicFetches"]:
+        for fetch in figures["musicFetches"]:
             if fetch["end"] > 0 and start <= fetch["start"] and fetch["end"] <= end:
                 found.append(((start, end), fetch))
     return found
@@ -112,20 +113,28 @@ def through_the_menus(page):
     page.b.tap(*page.wait_shown("hud/buttons/playBtn", 20))
     page.wait_scene("herochoice", 60)
     wait_for_music(page, "music/heroChoice.ogg", 30, "the hero choice's music")
-    time.sleep(1.0)  # frames after the arrival: a track starting must not hold one up either
-    return leg_figures(page, "landing, main menu, hero choice")
 
 
-@step("music: a battle up to its second boss over the same network")
-def battle_to_boss_two(page, url, timeout=90):
-    page.url = url
-    page.open()
+@step("music: a new hero is made and the battle played up to its second boss")
+def battle_to_boss_two(page, timeout=90):
+    page.b.tap(*page.wait_shown("hud/nameInput", 20))
+    page.b.wait_for("document.activeElement && document.activeElement.id === 'textEntryField'", 10,
+                    "the page's name field to take the typing")
+    page.b.send("Input.insertText", {"text": HERO_NAME})
+    enter = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
+    page.b.send("Input.dispatchKeyEvent", dict(enter, type="keyDown", text="\r"))
+    page.b.send("Input.dispatchKeyEvent", dict(enter, type="keyUp"))
+    time.sleep(0.3)
+    page.b.tap(*page.wait_shown("hud/looks/grid/look01", 10))
+    page.b.tap(*page.wait_shown("hud/jobs/knight", 10))
+    time.sleep(0.3)
+    page.b.tap(*page.wait_shown("hud/createBtn", 10))
     page.wait_scene("battle", 90)
     buttons = {name: page.wait_shown("hud/battleButtons/" + name, 30) for name in set(PATTERN)}
     deadline = time.monotonic() + timeout
     taps = 0
     while not said(page.b, BOSS_TWO):
-        if time.monotonic() > deadline:
+        if time.monotonic() > deadline or said(page.b, HERO_FELL):
             raise CheckFailed("the battle did not reach its second boss in %d s%s" % (timeout, page.console_tail()))
         go_on = page.locate("hud/chest/reward/continue")
         box = page.locate("hud/chest/box") if not go_on else None
@@ -141,31 +150,26 @@ def battle_to_boss_two(page, url, timeout=90):
     if not boss_two or not 0 < boss_two[0]["end"] < came_on:
         raise CheckFailed("the second boss came on at %.0f ms before its track had come (fetches: %s)" %
                           (came_on, page.b.evaluate(MUSIC_FETCHES)))
-    time.sleep(2.0)
-    leg = leg_figures(page, "battle to boss 2")
-    leg["bossTwoCameOnMs"] = came_on
-    return leg
+    time.sleep(2.0)  # frames after the track starts: starting it must not hold one up either
+    figures = run_figures(page)
+    figures["bossTwoCameOnMs"] = came_on
+    return figures
 
 
-def verdict(legs):
-    longest = max(legs, key=lambda leg: leg["longestFrameMs"])
-    print("web-check: music: longest frame %.1f ms (%s) over landing -> main menu -> hero choice -> battle -> boss 2"
-          " at 9 Mbit/s, 170 ms latency (goal: under %g ms)" %
-          (longest["longestFrameMs"], longest["leg"], GOAL_MS), flush=True)
-    for leg in legs:
-        fetched = ", ".join("%s %.0f-%.0f ms" % (f["file"], f["start"], f["end"]) for f in leg["musicFetches"])
-        over = [round(end - start, 1) for start, end in leg["longFrames"] if end - start > GOAL_MS]
-        print("web-check: music: %s: %d frames, longest %.1f ms, frames over the goal %s; music fetched: %s" %
-              (leg["leg"], leg["frames"], leg["longestFrameMs"], over or "none", fetched or "none"), flush=True)
+def verdict(figures):
+    fetched = ", ".join("%s %.0f-%.0f ms" % (f["file"], f["start"], f["end"]) for f in figures["musicFetches"])
+    over = [round(end - start, 1) for start, end in figures["longFrames"] if end - start > GOAL_MS]
+    print("web-check: music: longest frame %.1f ms over landing -> main menu -> hero choice -> battle -> boss 2 at"
+          " 9 Mbit/s, 170 ms latency (goal: under %g ms); %d frames, those over the goal: %s" %
+          (figures["longestFrameMs"], GOAL_MS, figures["frames"], over or "none"), flush=True)
+    print("web-check: music: tracks fetched (page time, ms): %s; boss 2 came on at %.0f ms" %
+          (fetched or "none", figures["bossTwoCameOnMs"]), flush=True)
     problems = []
-    for leg in legs:
-        if leg["syncRequests"]:
-            problems.append("%s: synchronous requests on the main thread: %s" % (leg["leg"], leg["syncRequests"]))
-        if not [f for f in leg["musicFetches"] if f["end"] > 0]:
-            problems.append("%s: no music arrived during the run" % leg["leg"])
-        for (start, end), fetch in waits_on_network(leg):
-            problems.append("%s: a frame of %.1f ms (%.0f-%.0f ms) held the whole fetch of %s (%.0f-%.0f ms)" %
-                            (leg["leg"], end - start, start, end, fetch["file"], fetch["start"], fetch["end"]))
+    if figures["syncRequests"]:
+        problems.append("synchronous requests on the main thread: %s" % figures["syncRequests"])
+    for (start, end), fetch in waits_on_network(figures):
+        problems.append("a frame of %.1f ms (%.0f-%.0f ms) held the whole fetch of %s (%.0f-%.0f ms)" %
+                        (end - start, start, end, fetch["file"], fetch["start"], fetch["end"]))
     return problems
 
 
@@ -173,12 +177,11 @@ def run(ctx):
     browser = ctx.browser(viewport=PHONE)
     emulate_slow_network(browser)
     page = Page(browser, ctx.url)
-    legs = [through_the_menus(page), battle_to_boss_two(page, ctx.url + "&scene=battle&seed=1")]
-    problems = verdict(legs)
-    longest = max(leg["longestFrameMs"] for leg in legs)
+    through_the_menus(page)
+    figures = battle_to_boss_two(page)
+    problems = verdict(figures)
     with open(os.path.join(ctx.artifacts, "longest-frame.json"), "w") as out:
-        json.dump({"goalMs": GOAL_MS, "longestFrameMs": longest, "network": {
-            "downBitsPerSecond": DOWN_BYTES_PER_SECOND * 8, "latencyMs": LATENCY_MS}, "legs": legs,
-            "problems": problems}, out, indent=1)
+        json.dump(dict(figures, goalMs=GOAL_MS, downBitsPerSecond=DOWN_BYTES_PER_SECOND * 8, latencyMs=LATENCY_MS,
+                       problems=problems), out, indent=1)
     if problems:
         raise CheckFailed("a frame waited on the network: " + "; ".join(problems))
