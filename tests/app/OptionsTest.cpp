@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/orvo/Options.cpp"
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
 
 using namespace orvo;
 
@@ -121,5 +124,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"missing_replay", {"--replay", "/nonexistent.orvorec"},
                               "--replay: no such file /nonexistent.orvorec"}),
     [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });
+
+// A release named with --release is read with the flags, so one that cannot be read refuses the run
+// before it starts, naming the flag, the file and the field.
+struct BadReleaseFlag {
+    const char* label;
+    std::string text;   // the file's bytes; "<fifo>" for a pipe nobody writes to
+    std::string error;  // after "--release: FILE: "
+};
+
+std::string fiveAnd(const std::string& last) {
+    std::string list;
+    for (const char* name : {"main", "play", "attr", "select"})
+        list += std::string(R"({"name": ")") + name + R"(", "url": "http://x/m", "hash": ")" +
+                std::string(32, 'a') + R"(", "crc": 1}, )";
+    return R"({"format": 1, "packages": [)" + list + last + "]}";
+}
+
+class ReleaseFlagErrors : public ::testing::TestWithParam<BadReleaseFlag> {};
+
+TEST_P(ReleaseFlagErrors, RefuseTheRunNamingTheFileAndTheField) {
+    test::TempFolder folder("orvo-release-flag");
+    const std::filesystem::path file = folder / "release.json";
+    if (GetParam().text == "<fifo>") ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else test::writeBytes(file, GetParam().text);
+    std::string error;
+    EXPECT_FALSE(parse({"--headless", "--release", file.string()}, error));
+    EXPECT_EQ(error.rfind("--release: " + file.string() + ": " + GetParam().error, 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReleaseFlagErrors,
+    ::testing::Values(
+        BadReleaseFlag{"empty_file", "", "not valid JSON"},
+        BadReleaseFlag{"cut_short", R"({"format": 1, "packages": [)", "not valid JSON"},
+        BadReleaseFlag{"later_format", R"({"format": 2, "packages": []})", "format: must be 1"},
+        BadReleaseFlag{"no_packages", R"({"format": 1, "packages": []})", "packages: has no package named 'main'"},
+        BadReleaseFlag{"path_as_name",
+                       fiveAnd(R"({"name": "../../evil", "url": "http://x/e", "hash": ")" + std::string(32, 'b') +
+                               R"(", "crc": 1})"),
+                       "packages[4].name: '../../evil' is not a package name"},
+        BadReleaseFlag{"no_kingdom", fiveAnd(R"({"name": "extra", "url": "http://x/e", "hash": ")" +
+                                             std::string(32, 'b') + R"(", "crc": 1})"),
+                       "packages: has no package named 'kingdom'"},
+        BadReleaseFlag{"pipe_without_writer", "<fifo>", "not a regular file"}),
+    [](const ::testing::TestParamInfo<BadReleaseFlag>& c) { return std::string(c.param.label); });
+
+TEST(Options, TheBuildsOwnReleaseGivenOnTheCommandLineIsTaken) {
+    std::string error;
+    const auto o = parse({"--release", ORVO_DEFAULT_RELEASE}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->releaseFile, ORVO_DEFAULT_RELEASE);
+}
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/Release.h"
+
 namespace orvo::app {
 
 const char* usage() {
@@ -186,6 +188,14 @@ bool checkPaths(const Options& o, std::string& error) {
     return true;
 }
 
+// A release named on the command line is read at once, so one that cannot be read stops the run as
+// any bad flag does, before anything is written; the build's own release is left to the landing.
+bool checkRelease(const Options& o, std::string& error) {
+    if (o.releaseFile.empty() || Release::load(o.releaseFile, error)) return true;
+    error = "--release: " + error;
+    return false;
+}
+
 } // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -216,7 +226,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         const std::string value = inline_ ? std::string(arg.substr(eq + 1)) : std::string(argv[++i]);
         if (!takeValue(name, value, o, error)) return std::nullopt;
     }
-    if (!checkCombinations(given, error) || !checkPaths(o, error)) return std::nullopt;
+    if (!checkCombinations(given, error) || !checkPaths(o, error) || !checkRelease(o, error)) return std::nullopt;
     if (!o.replay.empty()) o.headless = true;
     return o;
 }

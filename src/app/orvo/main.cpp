@@ -251,8 +251,9 @@ std::filesystem::path defaultResourceFolder() {
     return findBesideProgram({"resources", "../share/orvo/resources"}, "manifest.json", Resources::root());
 }
 
-// A release that cannot be read does not stop the game: the landing then says the download failed,
-// as it does for an unreachable server, and the reason goes to the log.
+// The build's own release (or a replay's) that cannot be read does not stop the game: the landing
+// then says the download failed, as it does for an unreachable server, and the reason goes to the
+// log. One given with --release was read with the flags, and a bad one refused there.
 void installRelease(const app::Options& options) {
     const std::string file = options.releaseFile.empty() ? defaultReleaseFile() : options.releaseFile;
     std::string error;
