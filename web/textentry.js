@@ -44,7 +44,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   box.appendChild(notice);
   document.body.appendChild(box);
 
-  var entry = Module.orvoTextEntry = { shown: false, composing: false, refocusing: false };
+  var entry = Module.orvoTextEntry = { shown: false, composing: false, refocusing: false, at: null };
 
   function gameReady() {
     return !!Module.calledRun && typeof Module._orvo_text_field_at === 'function';
@@ -55,6 +55,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // finger nor narrower than a full name and its count at a readable size, growing about the game
   // field's centre.
   function place(x, y, w, h) {
+    entry.at = [x, y, w, h];
     var r = canvas().getBoundingClientRect();
     var height = Math.max(h * r.height, 40);
     var font = Math.max(16, Math.round(height * 0.44));  // 16 px at least: phones zoom into smaller fields
@@ -62,6 +63,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var left = r.left + (x + w / 2) * r.width - width / 2, top = r.top + (y + h / 2) * r.height - height / 2;
     left = Math.max(r.left, Math.min(left, r.right - width));
     top = Math.max(r.top, Math.min(top, r.bottom - height));
+    // A phone's keyboard covers the lower part of the screen: the field moves up into what is
+    // left, keeping room above it for the limit's notice.
+    var visible = window.visualViewport;
+    if (visible && top + height > visible.offsetTop + visible.height - 4)
+      top = Math.max(visible.offsetTop + 28, visible.offsetTop + visible.height - height - 4);
     box.style.left = left + 'px';
     box.style.top = top + 'px';
     box.style.width = width + 'px';
@@ -116,6 +122,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     showCount(characters, limit, cut);
   };
   entry.moved = function (x, y, w, h) { place(x, y, w, h); };
+  function placeAgain() {
+    if (entry.shown && entry.at) place(entry.at[0], entry.at[1], entry.at[2], entry.at[3]);
+  }
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', placeAgain);
+  window.addEventListener('resize', placeAgain);
   entry.ended = function () { hide(); };
 
   // The page's side.

@@ -9,7 +9,8 @@
      the game's own keyboard handler as well.
   3. Twenty characters inserted are cut to sixteen by the game and the page shows the count and
      the limit beside its field (a picture of it in the artifacts).
-  4. Enter ends the edit and the page's field goes away; a look and a job chosen by taps and
+  4. With a keyboard over the lower half of the screen the field moves up into what is left.
+  5. Enter ends the edit and the page's field goes away; a look and a job chosen by taps and
      CREATE lead to the battle, and the name typed is the one saved.
 """
 import json
@@ -132,6 +133,21 @@ def twenty_cut_to_sixteen(page, artifacts):
     print("web-check: the name field with the name: %s" % shot, flush=True)
 
 
+@step("a keyboard over the lower half of the screen moves the field up into what is left")
+def keyboard_moves_field(page):
+    # What a phone's keyboard leaves visible, as the page reads it (window.visualViewport).
+    page.b.evaluate("Object.defineProperty(window, 'visualViewport', {configurable: true, value:"
+                    " {offsetTop: 0, height: 170, width: innerWidth, addEventListener() {}}}),"
+                    " window.dispatchEvent(new Event('resize')), true")
+    try:
+        state = wait_field(page, "the field to move above the keyboard", lambda s: s["rect"][1] + s["rect"][3] <= 170)
+        if state["rect"][1] < 0 or not state["focused"]:
+            raise CheckFailed("above the keyboard the field is at %s, focused %s" % (state["rect"], state["focused"]))
+    finally:
+        page.b.evaluate("delete window.visualViewport, window.dispatchEvent(new Event('resize')), true")
+    wait_field(page, "the field back over the game's field", lambda s: s["rect"][1] + s["rect"][3] > 170)
+
+
 @step("Enter ends the edit, and CREATE with a look and a job saves the name and reaches the battle")
 def enter_and_create(page):
     key(page.b, "Enter", "Enter", 13, "\r")
@@ -153,4 +169,5 @@ def run(ctx):
     tap_focuses_field(page)
     name_reaches_game(page)
     twenty_cut_to_sixteen(page, ctx.artifacts)
+    keyboard_moves_field(page)
     enter_and_create(page)
