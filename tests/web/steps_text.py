@@ -1,8 +1,9 @@
 """The browser check's "text" group: a new player types the hero's name on a phone.
 
-  1. From the landing through the main menu's PLAY a new player reaches the hero choice; a tap on
-     the name field focuses the page's own text field there (only a focused HTML field raises a
-     phone's keyboard).
+  1. From the landing through the main menu's PLAY a new player reaches the hero choice; the game
+     tells the page that a tap on the name field, and not one on CREATE or a look, edits text; a tap
+     on the name field focuses the page's own text field there within the tap's own handler, with
+     the game's frames held (only a field focused so raises a phone's keyboard).
   2. Text an input method is still composing (DevTools' Input.imeSetComposition) stays the page's;
      a name in Cyrillic and Han letters committed in its place (Input.insertText) reaches the game,
      which counts it; a letter and a Backspace typed as keys reach the game once each, not through
@@ -54,6 +55,13 @@ def wait_field(page, what, test, timeout=5):
         time.sleep(0.1)
 
 
+def field_at(page, where):
+    """The page's query of the game: where the text field lies that a tap there would edit."""
+    rect = page.b.evaluate("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    return page.b.evaluate("Module.ccall('orvo_text_field_at', 'string', ['number', 'number'], [%r, %r])" %
+                           ((where[0] - rect[0]) / rect[2], (where[1] - rect[1]) / rect[3]))
+
+
 def key(browser, name, code, key_code, text=None):
     down = {"type": "keyDown" if text else "rawKeyDown", "key": name, "code": code,
             "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code}
@@ -80,10 +88,22 @@ def tap_focuses_field(page):
     page.b.tap(*page.wait_shown("hud/buttons/playBtn", 20))
     page.wait_scene("herochoice", 60)
     where = page.wait_shown("hud/nameInput", 20)
-    page.b.tap(*where)
-    state = wait_field(page, "the page's field to be shown and focused", lambda s: s["shown"] and s["focused"])
-    if state["active"] != "INPUT":
-        raise CheckFailed("after the tap the focused element is %s, not an INPUT" % state["active"])
+    for path, wanted in (("hud/nameInput", True), ("hud/createBtn", False), ("hud/looks/grid/look03", False)):
+        if bool(field_at(page, page.wait_shown(path, 5))) != wanted:
+            raise CheckFailed("the page's query says a tap on %s would %sstart an edit" % (path, "not " if wanted else ""))
+    # With the game's frames held, only the page's own tap handler can focus its field: as on a
+    # phone, where a focus later than the tap raises no keyboard.
+    page.b.evaluate("Module.pauseMainLoop(), true")
+    try:
+        page.b.tap(*where)
+        state = field_state(page)
+    finally:
+        page.b.evaluate("Module.resumeMainLoop(), true")
+    if state["active"] != "INPUT" or not state["shown"]:
+        raise CheckFailed("inside the tap the focused element is %s, not the page's INPUT" % state["active"])
+    state = wait_field(page, "the game to begin the edit", lambda s: s["count"] == "0/16")
+    if not state["focused"]:
+        raise CheckFailed("once the game began the edit the page's field lost the focus to %s" % state["active"])
     left, top, width, height = state["rect"]
     if not (left <= where[0] <= left + width and top <= where[1] <= top + height):
         raise CheckFailed("the page's field at %s does not cover the game's field at %s" % (state["rect"], where))
