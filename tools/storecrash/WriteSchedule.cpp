@@ -5,15 +5,15 @@
 #include "engine/store/SettingsStore.h"
 
 namespace orvo::storecrash {
-namespace {
 
-// splitmix64: a fixed mix of (seed, n), so any write can be known without replaying the others.
 std::uint64_t mix(std::uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
     return x ^ (x >> 31);
 }
+
+namespace {
 
 // The game's own keys: counters written on every chest and potion, texts of the hero and the
 // inventory, which grows item by item and is deleted when the player starts over.

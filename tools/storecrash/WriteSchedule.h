@@ -35,6 +35,9 @@ private:
 
 std::string describe(const Value& value);
 
+// splitmix64: a fixed mix of (seed, n), so any write can be known without replaying the others.
+std::uint64_t mix(std::uint64_t x);
+
 // Every key the schedule writes, with the value the store must hold; all absent at first.
 class StoreModel {
 public:

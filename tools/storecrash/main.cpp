@@ -5,6 +5,10 @@
 // The child performs the writes of a WriteSchedule one after another and sends the number of each
 // write that returned on a pipe. Only one write is ever under way, so after a kill each key holds
 // the value of its last reported write, or of the one write that was under way.
+//
+// With --imports the child imports whole save documents (an ImportSchedule) instead, and after each
+// kill the whole save must be the state of the last reported import or of the one under way, never
+// a mix of the two.
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,9 +28,11 @@
 #include <thread>
 #include <vector>
 
+#include "ImportSchedule.h"
 #include "WriteSchedule.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -45,14 +51,16 @@ struct Settings {
     int kills = 200;
     std::uint32_t seed = 1;
     int maxDelayMs = 150;
-    std::string dir;  // empty: a fresh temporary folder, removed when the run is clean
+    bool imports = false;  // whole save documents imported, not single writes
+    std::string dir;       // empty: a fresh temporary folder, removed when the run is clean
 };
 
 const char* kUsage =
-    "usage: orvo-storecrash [--kills N] [--seed S] [--max-delay-ms M] [--dir FOLDER]\n"
+    "usage: orvo-storecrash [--kills N] [--seed S] [--max-delay-ms M] [--imports] [--dir FOLDER]\n"
     "  Kills a process saving into a settings store N times (default 200, or ORVO_STORECRASH_KILLS)\n"
     "  at random moments of up to M ms (default 150) after its start or its first saved write, and\n"
-    "  checks the file after each.\n";
+    "  checks the file after each. With --imports the process imports whole saves one after\n"
+    "  another, and each kill must leave the save before an import or after it.\n";
 
 bool parseNumber(const char* text, long min, long max, long& out) {
     char* end = nullptr;
@@ -77,6 +85,10 @@ std::optional<Settings> parseSettings(int argc, char** argv) {
         const std::string flag = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long v = 0;
+        if (flag == "--imports") {
+            s.imports = true;
+            continue;
+        }
         if (flag == "--dir" && value) s.dir = value;
         else if (flag == "--kills" && value && parseNumber(value, 1, 1000000, v)) s.kills = static_cast<int>(v);
         else if (flag == "--seed" && value && parseNumber(value, 0, 4294967295L, v)) s.seed = static_cast<std::uint32_t>(v);
@@ -116,6 +128,25 @@ void report(std::uint64_t n) {
     }
 }
 
+[[noreturn]] void runImportingChild(const char* file, std::uint64_t first, std::uint64_t seed) {
+    const ImportSchedule schedule(seed);
+    try {
+        SqliteSettingsStore store(file);
+        for (std::uint64_t n = first;; ++n) {
+            std::string error;
+            if (!performImport(store, schedule.documentAt(n), error)) {
+                std::fprintf(stderr, "orvo-storecrash child: import %llu failed: %s\n",
+                             static_cast<unsigned long long>(n), error.c_str());
+                std::_Exit(2);
+            }
+            report(n);
+        }
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "orvo-storecrash child: %s\n", e.what());
+        std::_Exit(2);
+    }
+}
+
 // ---- the parent --------------------------------------------------------------------------------
 
 struct Child {
@@ -123,7 +154,8 @@ struct Child {
     int reports = -1;  // the parent's end of the pipe
 };
 
-std::optional<Child> spawnChild(const fs::path& self, const fs::path& file, std::uint64_t first, std::uint64_t seed) {
+std::optional<Child> spawnChild(const fs::path& self, const char* role, const fs::path& file, std::uint64_t first,
+                               std::uint64_t seed) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -133,7 +165,7 @@ std::optional<Child> spawnChild(const fs::path& self, const fs::path& file, std:
     posix_spawn_file_actions_adddup2(&actions, fds[1], kReportFd);
     if (fds[1] != kReportFd) posix_spawn_file_actions_addclose(&actions, fds[1]);
     const std::string firstText = std::to_string(first), seedText = std::to_string(seed);
-    std::vector<std::string> args = {self.string(), "--child", file.string(), firstText, seedText};
+    std::vector<std::string> args = {self.string(), role, file.string(), firstText, seedText};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -224,10 +256,75 @@ struct Tally {
     int killedBeforeFirstWrite = 0;
 };
 
+// What the child saves and what the file must hold after a kill.
+class Workload {
+public:
+    virtual ~Workload() = default;
+    virtual const char* childRole() const = 0;
+    // The reported saves, in order, are in the file for sure; `underWay` may be there too.
+    virtual void saved(std::uint64_t n) = 0;
+    // Empty when the file holds the saved state, or that state with `underWay` on it (then taken as
+    // saved, with landed set).
+    virtual std::string check(const SettingsStore& store, std::uint64_t underWay, bool& landed) = 0;
+};
+
+class SingleWrites : public Workload {
+public:
+    explicit SingleWrites(std::uint64_t seed) : schedule_(seed) {}
+    const char* childRole() const override { return "--child"; }
+    void saved(std::uint64_t n) override { model_.apply(schedule_.at(n)); }
+    std::string check(const SettingsStore& store, std::uint64_t underWay, bool& landed) override {
+        const std::map<std::string, Value> found = readAll(store);
+        if (found == model_.values()) return {};
+        StoreModel withUnderWay = model_;
+        withUnderWay.apply(schedule_.at(underWay));
+        if (found == withUnderWay.values()) {
+            model_ = withUnderWay;
+            landed = true;
+            return {};
+        }
+        return "a reported write is lost (write " + std::to_string(underWay) + " was under way):" +
+               differences(model_.values(), found);
+    }
+
+private:
+    WriteSchedule schedule_;
+    StoreModel model_;
+};
+
+class WholeImports : public Workload {
+public:
+    explicit WholeImports(std::uint64_t seed) : schedule_(seed) {
+        MemorySettingsStore empty;
+        state_ = savedState(empty);
+    }
+    const char* childRole() const override { return "--importing-child"; }
+    void saved(std::uint64_t n) override { state_ = stateAfterImport(schedule_.documentAt(n)); }
+    std::string check(const SettingsStore& store, std::uint64_t underWay, bool& landed) override {
+        const std::string found = savedState(store);
+        if (found == state_) return {};
+        const std::string imported = stateAfterImport(schedule_.documentAt(underWay));
+        if (found == imported) {
+            state_ = imported;
+            landed = true;
+            return {};
+        }
+        return "the save is neither the state before import " + std::to_string(underWay) +
+               " nor the one it brings; against the state before:" + stateDifferences(state_, found) +
+               "\n against the import:" + stateDifferences(imported, found);
+    }
+
+private:
+    ImportSchedule schedule_;
+    std::string state_;
+};
+
 class CrashRun {
 public:
     CrashRun(Settings settings, fs::path folder)
-        : settings_(std::move(settings)), file_(folder / "settings.sqlite"), schedule_(settings_.seed) {}
+        : settings_(std::move(settings)), file_(folder / "settings.sqlite"),
+          workload_(settings_.imports ? std::unique_ptr<Workload>(std::make_unique<WholeImports>(settings_.seed))
+                                      : std::make_unique<SingleWrites>(settings_.seed)) {}
 
     // Empty when every kill left a sound file with every reported write.
     std::string run() {
@@ -245,7 +342,7 @@ public:
 private:
     std::string killOnce(const fs::path& self) {
         const std::uint64_t first = next_;
-        auto child = spawnChild(self, file_, first, settings_.seed);
+        auto child = spawnChild(self, workload_->childRole(), file_, first, settings_.seed);
         if (!child) return std::string("the writer cannot be started: ") + std::strerror(errno);
         // Half the kills count from the start, so some land while the file is opened or created;
         // the others from the first saved write, so most land among the writes.
@@ -261,7 +358,7 @@ private:
             return "the writer ended on its own before the kill (status " + std::to_string(status) + ")";
         for (std::size_t i = 0; i < reports.size(); ++i)
             if (reports[i] != first + i) return "the writer's reports are out of order";
-        for (std::uint64_t n : reports) model_.apply(schedule_.at(n));
+        for (std::uint64_t n : reports) workload_->saved(n);
         tally_.reportedWrites += reports.size();
         if (reports.empty()) ++tally_.killedBeforeFirstWrite;
         const std::uint64_t underWay = first + reports.size();
@@ -270,31 +367,23 @@ private:
     }
 
     std::string check(std::uint64_t underWay) {
-        std::map<std::string, Value> found;
+        std::string fault;
+        bool landed = false;
         try {
             SqliteSettingsStore store(file_);
-            found = readAll(store);
+            fault = workload_->check(store, underWay, landed);
         } catch (const StoreError& e) {
             return std::string("the file does not open: ") + e.what();
         }
         if (const std::string integrity = integrityOf(file_); integrity != "ok")
             return "the integrity check fails: " + integrity;
-        if (found == model_.values()) return {};
-        StoreModel landed = model_;
-        landed.apply(schedule_.at(underWay));
-        if (found == landed.values()) {
-            model_ = landed;
-            ++tally_.inFlightLanded;
-            return {};
-        }
-        return "a reported write is lost (write " + std::to_string(underWay) + " was under way):" +
-               differences(model_.values(), found);
+        if (landed) ++tally_.inFlightLanded;
+        return fault;
     }
 
     Settings settings_;
     fs::path file_;
-    WriteSchedule schedule_;
-    StoreModel model_;
+    std::unique_ptr<Workload> workload_;
     std::uint64_t next_ = 0;
     Tally tally_;
 };
@@ -316,6 +405,8 @@ int main(int argc, char** argv) {
     Debug::setSink([](LogLevel, std::string_view) {});
     if (argc == 5 && std::string(argv[1]) == "--child")
         runChild(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10));
+    if (argc == 5 && std::string(argv[1]) == "--importing-child")
+        runImportingChild(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10));
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -337,16 +428,19 @@ int main(int argc, char** argv) {
     const std::string fault = run.run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const Tally& t = run.tally();
-    std::printf("orvo-storecrash: %d kills, %llu reported writes, %d writes under way found saved, "
-                "%d kills before the first write, %.1f s\n",
-                t.kills, static_cast<unsigned long long>(t.reportedWrites),
-                t.inFlightLanded, t.killedBeforeFirstWrite, seconds);
+    const char* what = settings->imports ? "imports" : "writes";
+    std::printf("orvo-storecrash: %d kills, %llu reported %s, %d %s under way found saved, "
+                "%d kills before the first, %.1f s\n",
+                t.kills, static_cast<unsigned long long>(t.reportedWrites), what, t.inFlightLanded, what,
+                t.killedBeforeFirstWrite, seconds);
     if (!fault.empty()) {
         std::fprintf(stderr, "orvo-storecrash: FAULT at %s\n  the file is kept: %s\n", fault.c_str(),
                      run.file().c_str());
         return 1;
     }
     if (settings->dir.empty()) fs::remove_all(folder);
-    std::printf("orvo-storecrash: every kill left a sound file holding every reported write\n");
+    std::printf(settings->imports ? "orvo-storecrash: every kill left a sound file holding the whole state of the "
+                                    "last reported import or of the one under way\n"
+                                  : "orvo-storecrash: every kill left a sound file holding every reported write\n");
     return 0;
 }

@@ -19,6 +19,7 @@ protected:
     void writeString(const std::string& key, const std::string& value) override;
     void eraseKey(const std::string& key) override;
     void eraseAll() override;
+    void writeBatch(const SettingsBatch& batch) override;
 
 private:
     std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;

@@ -33,6 +33,9 @@ bool SettingsStore::deleteKey(const std::string& key) {
 bool SettingsStore::deleteAll() {
     return guardedWrite([&] { eraseAll(); });
 }
+bool SettingsStore::commit(const SettingsBatch& batch) {
+    return guardedWrite([&] { writeBatch(batch); });
+}
 
 bool SettingsStore::guardedWrite(const std::function<void()>& write) {
     std::string message, reason;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/store/SettingsBatch.h"
+
 namespace orvo {
 
 // Raised when a store cannot be opened, read or written; the message names the file, the reason
@@ -39,6 +41,9 @@ public:
     bool setString(const std::string& key, const std::string& value);
     bool deleteKey(const std::string& key);
     bool deleteAll();
+    // Every write of the batch in one step, as durable on return as a single write: after a refusal
+    // or a crash at any moment the store holds all of them or none.
+    bool commit(const SettingsBatch& batch);
 
     bool lastWriteFailed() const { return !writeFailure_.empty(); }
     // Why the last write failed, naming the file; "" once a write has succeeded again.
@@ -59,6 +64,8 @@ protected:
     virtual void writeString(const std::string& key, const std::string& value) = 0;
     virtual void eraseKey(const std::string& key) = 0;
     virtual void eraseAll() = 0;
+    // All of the batch, or on refusal (raising as above) none of it.
+    virtual void writeBatch(const SettingsBatch& batch) = 0;
 
 private:
     bool guardedWrite(const std::function<void()>& write);

@@ -27,10 +27,10 @@ constexpr std::int32_t kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 300;
 constexpr int kBusyStepUs = 50;
 
-// Log pages after which a commit asks the background thread for a checkpoint (1 MiB of 4 KiB
-// pages); the log file is cut back to kLogSizeLimit whenever it starts over.
-constexpr int kCheckpointFrames = 256;
-constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit = 4194304";
+// A commit past this many log pages asks the background thread for a checkpoint; the log file is
+// cut back to kLogSizeLimit whenever it starts over.
+constexpr int kCheckpointFrames = WalCheckpointer::kCheckpointFrames;
+constexpr const char* kLogSizeLimit = WalCheckpointer::kLogSizeLimit;
 
 constexpr const char* kInUse = "it is in use by another running instance of the game";
 
@@ -280,7 +280,7 @@ int SqliteSettingsStore::waitBriefly(void*, int tries) {
 int SqliteSettingsStore::onCommit(void* self, sqlite3*, const char*, int logFrames) {
     auto* store = static_cast<SqliteSettingsStore*>(self);
     if (!store->checkpointer_) return SQLITE_OK;
-    store->checkpointer_->noteCommit();
+    store->checkpointer_->noteCommit(logFrames);
     if (logFrames >= kCheckpointFrames) store->checkpointer_->request();
     return SQLITE_OK;
 }
@@ -373,17 +373,44 @@ void SqliteSettingsStore::bindKey(sqlite3_stmt* statement, const std::string& ke
 
 void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, const Action& action) const {
     int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) {
-        persistWrittenFiles();
-        return;
-    }
+    if (rc == SQLITE_DONE) return;
     const std::string why = reason(db_.get(), rc);  // before the roll-back clears the system error
     // SQLite rolls most failed statements back by itself but may leave the transaction open
     // after an I/O error; closing it here keeps every key at its last saved value and lets the
-    // next write start clean.
+    // next write start clean. Inside a batch this rolls back the whole batch.
     sqlite3_reset(statement);
-    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    rollBackOpenTransaction();
     failOn(action, why);
+}
+
+void SqliteSettingsStore::rollBackOpenTransaction() const {
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteSettingsStore::putInt(const std::string& key, std::int32_t value) {
+    sqlite3_stmt* s = upsert_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int(s, 3, value);
+    runWrite(s, Action{"save", &key, "to"});
+}
+
+void SqliteSettingsStore::putString(const std::string& key, const std::string& value) {
+    sqlite3_stmt* s = upsert_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
+    int rc = sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) failOn(Action{"save", &key, "to"}, rc);
+    runWrite(s, Action{"save", &key, "to"});
+}
+
+void SqliteSettingsStore::removeKey(const std::string& key) {
+    sqlite3_stmt* s = deleteKey_.get();
+    ResetOnExit reset{s};
+    bindKey(s, key);
+    runWrite(s, Action{"delete", &key, "from"});
 }
 
 std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
@@ -399,12 +426,8 @@ std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
 
 void SqliteSettingsStore::writeInt(const std::string& key, std::int32_t value) {
     keepFileInPlace(Action{"save", &key, "to"});
-    sqlite3_stmt* s = upsert_.get();
-    ResetOnExit reset{s};
-    bindKey(s, key);
-    sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int(s, 3, value);
-    runWrite(s, Action{"save", &key, "to"});
+    putInt(key, value);
+    persistWrittenFiles();
 }
 
 std::string SqliteSettingsStore::getString(const std::string& key) const {
@@ -422,13 +445,8 @@ std::string SqliteSettingsStore::getString(const std::string& key) const {
 
 void SqliteSettingsStore::writeString(const std::string& key, const std::string& value) {
     keepFileInPlace(Action{"save", &key, "to"});
-    sqlite3_stmt* s = upsert_.get();
-    ResetOnExit reset{s};
-    bindKey(s, key);
-    sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
-    int rc = sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc != SQLITE_OK) failOn(Action{"save", &key, "to"}, rc);
-    runWrite(s, Action{"save", &key, "to"});
+    putString(key, value);
+    persistWrittenFiles();
 }
 
 bool SqliteSettingsStore::hasKey(const std::string& key) const {
@@ -443,10 +461,8 @@ bool SqliteSettingsStore::hasKey(const std::string& key) const {
 
 void SqliteSettingsStore::eraseKey(const std::string& key) {
     keepFileInPlace(Action{"delete", &key, "from"});
-    sqlite3_stmt* s = deleteKey_.get();
-    ResetOnExit reset{s};
-    bindKey(s, key);
-    runWrite(s, Action{"delete", &key, "from"});
+    removeKey(key);
+    persistWrittenFiles();
 }
 
 void SqliteSettingsStore::eraseAll() {
@@ -454,6 +470,33 @@ void SqliteSettingsStore::eraseAll() {
     sqlite3_stmt* s = deleteAll_.get();
     ResetOnExit reset{s};
     runWrite(s, Action{"clear"});
+    persistWrittenFiles();
+}
+
+// One transaction: its commit is one append to the log like a single write's, so a kill before
+// it leaves none of the batch and after it all.
+void SqliteSettingsStore::writeBatch(const SettingsBatch& batch) {
+    const Action action{"save several settings together to"};
+    keepFileInPlace(action);
+    if (batch.empty()) return;
+    if (const int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        failOn(action, rc);
+    try {
+        for (const SettingsBatch::Write& w : batch.writes()) {
+            if (const auto* n = std::get_if<std::int32_t>(&w.value)) putInt(w.key, *n);
+            else if (const auto* text = std::get_if<std::string>(&w.value)) putString(w.key, *text);
+            else removeKey(w.key);
+        }
+    } catch (...) {
+        rollBackOpenTransaction();
+        throw;
+    }
+    if (const int rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        const std::string why = reason(db_.get(), rc);
+        rollBackOpenTransaction();
+        failOn(action, why);
+    }
+    persistWrittenFiles();
 }
 
 void SqliteSettingsStore::failOpen(const std::string& problem) const {

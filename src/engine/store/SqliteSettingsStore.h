@@ -15,7 +15,8 @@ namespace orvo {
 // The store the game saves into: one SQLite file, one row per key.
 // While open, the file is locked exclusively, so a second instance of the game on the same
 // file gets a StoreError at once instead of two games overwriting each other's progress.
-// Every write is its own transaction, committed into the write-ahead log when the call returns:
+// Every write (or batch of writes) is its own transaction, committed into the write-ahead log when
+// the call returns:
 // it survives the game being killed; a power cut can only roll back its last moments (a second).
 // The log is copied back into the file on a thread of the store's own, never inside a write.
 class SqliteSettingsStore : public SettingsStore {
@@ -45,6 +46,7 @@ protected:
     void writeString(const std::string& key, const std::string& value) override;
     void eraseKey(const std::string& key) override;
     void eraseAll() override;
+    void writeBatch(const SettingsBatch& batch) override;
 
 private:
     struct CloseDatabase {
@@ -85,6 +87,11 @@ private:
     std::string queryText(const char* sql) const;
     void bindKey(sqlite3_stmt* statement, const std::string& key) const;
     void runWrite(sqlite3_stmt* statement, const Action& action) const;
+    void rollBackOpenTransaction() const;
+    // One write, committed with the transaction it is in (of its own when none is open).
+    void putInt(const std::string& key, std::int32_t value);
+    void putString(const std::string& key, const std::string& value);
+    void removeKey(const std::string& key);
     [[noreturn]] void failOpen(const std::string& problem) const;
     [[noreturn]] void failOpen(int code) const;
     [[noreturn]] void failOn(const Action& action, int code) const;

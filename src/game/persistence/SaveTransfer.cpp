@@ -1,7 +1,11 @@
 #include "game/persistence/SaveTransfer.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <variant>
@@ -11,9 +15,17 @@
 
 #include "engine/resources/FileBytes.h"
 #include "engine/scene/BoundedJson.h"
+#include "engine/ads/HouseAdService.h"
 #include "engine/store/SettingsStore.h"
+#include "game/battle/PotionController.h"
+#include "game/bosses/TouchObj.h"
 #include "game/equipment/EquipmentsID.h"
+#include "game/flow/IntroduceController.h"
+#include "game/flow/KingdomIns.h"
+#include "game/flow/SoundSettings.h"
+#include "game/persistence/EquipmentDataIoController.h"
 #include "game/persistence/JsonDatasConverter.h"
+#include "game/persistence/PlayerDataKeys.h"
 
 namespace orvo {
 namespace {
@@ -24,6 +36,9 @@ using Json = nlohmann::ordered_json;
 constexpr std::int32_t kMark = 99;
 // The document is an object of objects.
 constexpr int kMaxNesting = 2;
+// The first version whose "isThisDeviceNewPlayer" is the text the game stores; version 1 wrote a
+// number there, which the game never read as "introduction seen".
+constexpr std::int32_t kTextIntroductionMark = 2;
 
 bool wornItem(const std::string& text) {
     if (text.empty()) return true;
@@ -35,82 +50,123 @@ bool readableInventory(const std::string& text) { return !JsonDatasConverter::re
 
 bool helperMark(const std::string& text) { return text.empty() || text == "y" || text == "n"; }
 
+// Empty is how a number stored there by an import of version 1 reads.
+bool introductionMark(const std::string& text) { return text.empty() || text == "0" || text == "1"; }
+
+bool percent(const std::string& text) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 100;
+}
+
+bool onOff(const std::string& text) { return text == "0" || text == "1"; }
+
 bool anyText(const std::string&) { return true; }
 
-// One stored key: an integer within its range, or a text the game could have written.
+// One stored key: an integer within its range, or a text the game could have written. A numbered
+// key also stands for its siblings key_1, key_2, ..., written one after another as the game needs
+// another.
 struct KeyRule {
-    const char* key;
+    std::string key;
     bool isText;
     std::int32_t min = 0;
     std::int32_t max = 0;
     bool (*textOk)(const std::string&) = nullptr;
     const char* textMeaning = "";
+    bool numbered = false;
+    bool numberBeforeText = false;  // a version 1 document's number for this text key: not stored
 };
 
-KeyRule count(const char* key) { return {key, false, 0, SaveTransfer::kMaxCount}; }
-KeyRule range(const char* key, std::int32_t max) { return {key, false, 0, max}; }
-KeyRule text(const char* key, bool (*ok)(const std::string&), const char* meaning) { return {key, true, 0, 0, ok, meaning}; }
+KeyRule count(std::string key) { return {std::move(key), false, 0, SaveTransfer::kMaxCount}; }
+KeyRule range(std::string key, std::int32_t max) { return {std::move(key), false, 0, max}; }
+KeyRule text(std::string key, bool (*ok)(const std::string&), const char* meaning) {
+    return {std::move(key), true, 0, 0, ok, meaning};
+}
 
 const std::vector<KeyRule>& rules() {
-    static const std::vector<KeyRule> all = {
-        range("isFirstPlay", 1),
-        range("nowHeroJob", 2),
-        count("totalUnUsedSkillPoint"),
-        count("skill01Point"),
-        count("skill02Point"),
-        count("skill03Point"),
-        count("skill04Point"),
-        count("skill05Point"),
-        count("skill06Point"),
-        range("isAlreadyChoiceHa", kMark),
-        range("heroRoleAvata", 17),
-        text("playerName", anyText, "a name"),
-        range("music", 1),
-        count("rank"),
-        count("magicpoint"),
-        count("heropower"),
-        text("headitem", wornItem, "an equipment item id or empty"),
-        text("bodyitem", wornItem, "an equipment item id or empty"),
-        text("decorationitem", wornItem, "an equipment item id or empty"),
-        text("weaponitem", wornItem, "an equipment item id or empty"),
-        text("bootitem", wornItem, "an equipment item id or empty"),
-        text("gloveitem", wornItem, "an equipment item id or empty"),
-        text("otherhanditem", wornItem, "an equipment item id or empty"),
-        text("inventoryeqs", readableInventory, "a JSON array of equipment item ids"),
-        count("potion01"),
-        count("potion02"),
-        count("potion03"),
-        count("potion04"),
-        range("isFirstUsePosx", kMark),
-        text("testHelperMonster", helperMark, "\"y\", \"n\" or empty"),
-        range("isThisDeviceNewPlayer", kMark),
-        range("indrodKingdom", kMark),
-    };
+    static const std::vector<KeyRule> all = [] {
+        using Equipment = EquipmentDataIoController;
+        const char* item = "an equipment item id or empty";
+        std::vector<KeyRule> r = {
+            range(toKey(SysStatus::isFirstPlay), 1),
+            range(toKey(SysStatus::nowHeroJob), 2),
+        };
+        for (const std::string& skill : enumNames<SKILLPOINT>()) r.push_back(count(skill));
+        r.push_back(range("isAlreadyChoiceHa", kMark));
+        r.push_back(range("heroRoleAvata", 17));
+        r.push_back(text("playerName", anyText, "a name"));
+        r.push_back(range("music", 1));
+        r.push_back(count("rank"));
+        r.push_back(count(Equipment::kMagicPointKey));
+        r.push_back(count(Equipment::kHeroPowerKey));
+        for (const std::string* worn : {&Equipment::kHeadKey, &Equipment::kBodyKey, &Equipment::kDecorationsKey,
+                                        &Equipment::kWeaponKey, &Equipment::kBootKey, &Equipment::kGloveKey,
+                                        &Equipment::kOtherHandKey})
+            r.push_back(text(*worn, wornItem, item));
+        r.push_back(text(Equipment::kInventoryKey, readableInventory, "a JSON array of equipment item ids"));
+        for (std::size_t i = 0; i < enumNames<PotionTypes>().size(); ++i)
+            r.push_back(count(PotionController::keyOf(static_cast<PotionTypes>(i))));
+        r.push_back(range(PotionController::kFirstUseKey, kMark));
+        r.push_back(text(TouchObj::kKilledMarkKey, helperMark, "\"y\", \"n\" or empty"));
+        KeyRule introduction = text(IntroduceController::kSeenKey, introductionMark, "\"1\", \"0\" or empty");
+        introduction.numberBeforeText = true;
+        r.push_back(introduction);
+        r.push_back(range(KingdomIns::kSeenKey, kMark));
+        r.push_back(text(SoundSettings::kMusicKey, percent, "a whole number from 0 to 100"));
+        r.push_back(text(SoundSettings::kEffectsKey, percent, "a whole number from 0 to 100"));
+        r.push_back(text(SoundSettings::kMuteKey, onOff, "\"0\" or \"1\""));
+        r.push_back(range(HouseAdService::kDayKey, std::numeric_limits<std::int32_t>::max()));
+        r.push_back(count(HouseAdService::kShownTodayKey));
+        KeyRule damaged = text(Equipment::kDamagedInventoryKey, anyText, "a text");
+        damaged.numbered = true;
+        r.push_back(damaged);
+        return r;
+    }();
     return all;
 }
 
-const KeyRule* ruleFor(std::string_view key) {
-    for (const KeyRule& r : rules())
+std::string numberedKey(const KeyRule& r, std::size_t n) { return n == 0 ? r.key : r.key + "_" + std::to_string(n); }
+
+// The rule of a key and, for a numbered key, its number.
+const KeyRule* ruleFor(std::string_view key, std::size_t& number) {
+    number = 0;
+    for (const KeyRule& r : rules()) {
         if (key == r.key) return &r;
+        if (!r.numbered || key.size() <= r.key.size() + 1 || !key.starts_with(r.key + "_")) continue;
+        const std::string_view digits = key.substr(r.key.size() + 1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size() && digits[0] != '0') return &r;
+    }
     return nullptr;
 }
 
-using StoredValue = std::variant<std::monostate, std::int32_t, std::string>;
+using StoredValue = std::variant<std::int32_t, std::string>;
 
-StoredValue storedValue(const SettingsStore& store, const KeyRule& r) {
-    if (!store.hasKey(r.key)) return std::monostate{};
-    if (r.isText) return store.getString(r.key);
-    return store.getInt(r.key);
+// One stored key and its value.
+struct Entry {
+    std::string key;
+    StoredValue value;
+};
+using State = std::vector<Entry>;  // every key the save holds, in the rules' order
+
+State currentState(const SettingsStore& store) {
+    State state;
+    for (const KeyRule& r : rules()) {
+        // Siblings are written one after another, so the first missing number ends them.
+        for (std::size_t n = 0; n == 0 || r.numbered; ++n) {
+            const std::string key = numberedKey(r, n);
+            if (!store.hasKey(key)) break;
+            state.push_back({key, r.isText ? StoredValue{store.getString(key)} : StoredValue{store.getInt(key)}});
+        }
+    }
+    return state;
 }
 
-bool putValue(SettingsStore& store, const KeyRule& r, const StoredValue& v) {
-    if (std::holds_alternative<std::monostate>(v)) return !store.hasKey(r.key) || store.deleteKey(r.key);
-    if (const auto* i = std::get_if<std::int32_t>(&v)) return store.setInt(r.key, *i);
-    return store.setString(r.key, std::get<std::string>(v));
-}
-
-// The value of one key in the document, or why it is refused.
-std::optional<StoredValue> readValue(const KeyRule& r, const Json& j, std::string& why) {
+// The value of one key in the document: nothing when it is not to be stored, else why it is refused.
+std::optional<std::optional<StoredValue>> readValue(const KeyRule& r, const Json& j, std::int32_t version,
+                                                    std::string& why) {
+    if (r.isText && r.numberBeforeText && version < kTextIntroductionMark && j.is_number_integer())
+        return std::optional<StoredValue>{};
     if (r.isText) {
         if (!j.is_string()) {
             why = "must be a text";
@@ -125,7 +181,7 @@ std::optional<StoredValue> readValue(const KeyRule& r, const Json& j, std::strin
             why = "must be " + std::string(r.textMeaning);
             return std::nullopt;
         }
-        return StoredValue{s};
+        return std::optional<StoredValue>{s};
     }
     int n = 0;
     if (!j.is_number_integer() || !jsonToInt(j, n)) {
@@ -136,15 +192,38 @@ std::optional<StoredValue> readValue(const KeyRule& r, const Json& j, std::strin
         why = "is " + std::to_string(n) + ", outside " + std::to_string(r.min) + ".." + std::to_string(r.max);
         return std::nullopt;
     }
-    return StoredValue{static_cast<std::int32_t>(n)};
+    return std::optional<StoredValue>{static_cast<std::int32_t>(n)};
 }
 
-using State = std::vector<StoredValue>;  // one per rule, in the rules' order
-
-State currentState(const SettingsStore& store) {
-    State s;
-    for (const KeyRule& r : rules()) s.push_back(storedValue(store, r));
-    return s;
+// The keys of the document, checked and in the rules' order.
+bool readKeys(const Json& keys, std::int32_t version, const std::string& where, State& out, std::string& error) {
+    for (const auto& [name, value] : keys.items()) {
+        std::size_t number = 0;
+        const KeyRule* r = ruleFor(name, number);
+        if (!r) {
+            error = where + ": keys." + name + ": unknown key";
+            return false;
+        }
+        if (number > 0 && !keys.contains(numberedKey(*r, number - 1))) {
+            error = where + ": keys." + name + ": comes without " + numberedKey(*r, number - 1);
+            return false;
+        }
+    }
+    out.clear();
+    for (const KeyRule& r : rules()) {
+        for (std::size_t n = 0; n == 0 || r.numbered; ++n) {
+            const std::string key = numberedKey(r, n);
+            if (!keys.contains(key)) break;
+            std::string why;
+            auto v = readValue(r, keys[key], version, why);
+            if (!v) {
+                error = where + ": keys." + key + ": " + why;
+                return false;
+            }
+            if (*v) out.push_back({key, std::move(**v)});
+        }
+    }
+    return true;
 }
 
 // The document's state, or false with the reason and its place.
@@ -185,63 +264,47 @@ bool readState(std::string_view text, std::string_view source, State& out, std::
         error = where + ": keys: must be an object of stored keys";
         return false;
     }
-    const Json& keys = doc["keys"];
-    for (const auto& [name, value] : keys.items()) {
-        if (!ruleFor(name)) {
-            error = where + ": keys." + name + ": unknown key";
-            return false;
-        }
-    }
-    out.clear();
-    for (const KeyRule& r : rules()) {
-        if (!keys.contains(r.key)) {
-            out.emplace_back(std::monostate{});
-            continue;
-        }
-        std::string why;
-        auto v = readValue(r, keys[r.key], why);
-        if (!v) {
-            error = where + ": keys." + r.key + ": " + why;
-            return false;
-        }
-        out.push_back(std::move(*v));
-    }
-    return true;
+    return readKeys(doc["keys"], version, where, out, error);
 }
 
-// Writes every key; on a refused write puts back what was there before.
-bool applyState(SettingsStore& store, const State& next, std::string& failedKey) {
-    const State before = currentState(store);
-    const auto& all = rules();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (putValue(store, all[i], next[i])) continue;
-        failedKey = all[i].key;
-        for (std::size_t k = 0; k <= i; ++k) putValue(store, all[k], before[k]);
-        return false;
+// The whole state in one commit of the store: every key of the save is written or deleted, or,
+// refused or cut short, none is.
+bool applyState(SettingsStore& store, const State& next) {
+    SettingsBatch batch;
+    for (const Entry& held : currentState(store)) {
+        const bool kept = std::any_of(next.begin(), next.end(), [&](const Entry& e) { return e.key == held.key; });
+        if (!kept) batch.deleteKey(held.key);
     }
-    return true;
+    for (const Entry& e : next) {
+        if (const auto* n = std::get_if<std::int32_t>(&e.value)) batch.setInt(e.key, *n);
+        else batch.setString(e.key, std::get<std::string>(e.value));
+    }
+    return store.commit(batch);
 }
 
 // Written to a file beside the target first and renamed over it, so a failed write leaves the
-// target as it was.
+// target as it was. The first failure is the one reported.
 bool writeWhole(const fs::path& file, const std::string& bytes, std::string& error) {
     fs::path temporary = file;
     temporary += ".part";
+    std::error_code ignored;
     {
+        errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            error = file.string() + ": cannot be written";
+            const int why = errno;
+            fs::remove(temporary, ignored);
+            error = file.string() + ": cannot be written" +
+                    (why ? " (" + std::generic_category().message(why) + ")" : std::string());
             return false;
         }
     }
     std::error_code ec;
     fs::rename(temporary, file, ec);
     if (ec) {
-        fs::remove(temporary, ec);
+        fs::remove(temporary, ignored);
         error = file.string() + ": cannot be put in place (" + ec.message() + ")";
         return false;
     }
@@ -252,11 +315,9 @@ bool writeWhole(const fs::path& file, const std::string& bytes, std::string& err
 
 std::string SaveTransfer::exportDocument(const SettingsStore& store) {
     Json keys = Json::object();
-    const State state = currentState(store);
-    const auto& all = rules();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (const auto* n = std::get_if<std::int32_t>(&state[i])) keys[all[i].key] = *n;
-        else if (const auto* s = std::get_if<std::string>(&state[i])) keys[all[i].key] = *s;
+    for (const Entry& e : currentState(store)) {
+        if (const auto* n = std::get_if<std::int32_t>(&e.value)) keys[e.key] = *n;
+        else keys[e.key] = std::get<std::string>(e.value);
     }
     Json doc = Json::object();
     doc["format"] = kFormatName;
@@ -270,10 +331,9 @@ bool SaveTransfer::importDocument(std::string_view text, std::string_view source
                                   std::string& error) {
     State next;
     if (!readState(text, source, next, error)) return false;
-    std::string failedKey;
-    if (applyState(store, next, failedKey)) return true;
-    error = std::string(source) + ": keys." + failedKey + ": the settings store refused the write (" +
-            store.writeFailure() + "); nothing was imported";
+    if (applyState(store, next)) return true;
+    error = std::string(source) + ": the settings store refused the import (" + store.writeFailure() +
+            "); nothing was imported";
     return false;
 }
 
@@ -282,6 +342,13 @@ bool SaveTransfer::exportToFile(const fs::path& file, std::string& error) {
 }
 
 bool SaveTransfer::importFromFile(const fs::path& file, const fs::path& backupFile, std::string& error) {
+    // Looked at before it is opened: opening a pipe no one writes into would wait for ever.
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = file.string() + ": not a regular file";
+        return false;
+    }
     std::string bytes;
     if (!readFileBytes(file, kMaxDocumentBytes, bytes, error)) return false;
     SettingsStore& store = SettingsStore::current();

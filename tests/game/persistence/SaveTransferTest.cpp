@@ -2,8 +2,18 @@
 // before an import kept beside it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
@@ -23,13 +33,19 @@ void playSomeWay() {
         {"skill06Point", 2},   {"isAlreadyChoiceHa", 99}, {"heroRoleAvata", 16},       {"music", 1},
         {"rank", 7},           {"magicpoint", 4},       {"heropower", 31},             {"potion01", 3},
         {"potion02", 0},       {"potion03", 12},        {"potion04", 1},               {"isFirstUsePosx", 99},
-        {"isThisDeviceNewPlayer", 99}, {"indrodKingdom", 99}};
+        {"indrodKingdom", 99}, {"houseAdDay", 50123},   {"houseAdShownToday", 2}};
     for (const auto& [key, value] : ints) store().setInt(key, value);
     store().setString("playerName", "Åsa \"the bold\"");
     store().setString("headitem", "helmetOfSkyKingdom");
     store().setString("bootitem", "flyer");
     store().setString("inventoryeqs", R"(["flyer","helmetOfSkyKingdom","swordOfBone"])");
     store().setString("testHelperMonster", "y");
+    store().setString("isThisDeviceNewPlayer", "1");
+    store().setString("orvo.sound.music", "35");
+    store().setString("orvo.sound.effects", "0");
+    store().setString("orvo.sound.mute", "1");
+    store().setString("inventoryeqs_damaged", "[\"flyer\",");
+    store().setString("inventoryeqs_damaged_1", "[[[");
 }
 
 // Refuses every write of one key, as a full disk refuses the write that does not fit.
@@ -96,7 +112,7 @@ TEST_F(SaveTransferTest, ABadDocumentChangesNothingAndSaysWhereItIsWrong) {
     const Case cases[] = {
         {"not JSON", "{\"format\": \"orvo-save\", ", "save.json: not a save document"},
         {"another document", R"({"format": "scene", "version": 1, "keys": {}})", "save.json: format"},
-        {"a newer version", R"({"format": "orvo-save", "version": 2, "keys": {}})", "save.json: version: 2 is newer"},
+        {"a newer version", R"({"format": "orvo-save", "version": 3, "keys": {}})", "save.json: version: 3 is newer"},
         {"an unknown key", R"({"format": "orvo-save", "version": 1, "keys": {"rank": 3, "gold": 5}})",
          "save.json: keys.gold: unknown key"},
         {"an unknown entry", R"({"format": "orvo-save", "version": 1, "keys": {}, "extra": 1})", "save.json: extra"},
@@ -112,6 +128,22 @@ TEST_F(SaveTransferTest, ABadDocumentChangesNothingAndSaysWhereItIsWrong) {
          "save.json: keys.headitem: must be an equipment item id"},
         {"a damaged inventory", R"({"format": "orvo-save", "version": 1, "keys": {"inventoryeqs": "[\"flyer\","}})",
          "save.json: keys.inventoryeqs"},
+        {"a number for the introduction's mark", R"({"format": "orvo-save", "version": 2, "keys": {"isThisDeviceNewPlayer": 99}})",
+         "save.json: keys.isThisDeviceNewPlayer: must be a text"},
+        {"an introduction mark the game never writes", R"({"format": "orvo-save", "version": 2, "keys": {"isThisDeviceNewPlayer": "yes"}})",
+         "save.json: keys.isThisDeviceNewPlayer: must be"},
+        {"a volume above 100", R"({"format": "orvo-save", "version": 2, "keys": {"orvo.sound.music": "101"}})",
+         "save.json: keys.orvo.sound.music: must be a whole number from 0 to 100"},
+        {"a volume as a number", R"({"format": "orvo-save", "version": 2, "keys": {"orvo.sound.effects": 40}})",
+         "save.json: keys.orvo.sound.effects: must be a text"},
+        {"a mute that is neither", R"({"format": "orvo-save", "version": 2, "keys": {"orvo.sound.mute": "yes"}})",
+         "save.json: keys.orvo.sound.mute"},
+        {"a negative day", R"({"format": "orvo-save", "version": 2, "keys": {"houseAdDay": -1}})",
+         "save.json: keys.houseAdDay: is -1"},
+        {"a kept inventory out of turn", R"({"format": "orvo-save", "version": 2, "keys": {"inventoryeqs_damaged_2": "x"}})",
+         "save.json: keys.inventoryeqs_damaged_2: comes without inventoryeqs_damaged_1"},
+        {"a kept inventory numbered from zero", R"({"format": "orvo-save", "version": 2, "keys": {"inventoryeqs_damaged_01": "x"}})",
+         "save.json: keys.inventoryeqs_damaged_01: unknown key"},
         {"too deep", R"({"format": "orvo-save", "version": 1, "keys": {"rank": [[1]]}})", "save.json: not a save"},
         {"too large", good + std::string(SaveTransfer::kMaxDocumentBytes, ' '), "save.json: larger than"},
     };
@@ -137,7 +169,8 @@ TEST_F(SaveTransferTest, AWriteTheStoreRefusesPutsBackEveryKeyAlreadyWritten) {
     EXPECT_FALSE(SaveTransfer::importDocument(
         R"({"format": "orvo-save", "version": 1, "keys": {"rank": 1, "headitem": "helmetOfFireKing", "potion03": 5}})", "save.json",
         store(), error));
-    EXPECT_NE(error.find("save.json: keys.potion03: the settings store refused the write"), std::string::npos) << error;
+    EXPECT_NE(error.find("save.json: the settings store refused the import"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"potion03\": the disk is full"), std::string::npos) << error;
     EXPECT_EQ(SaveTransfer::exportDocument(store()), before);
 }
 
@@ -171,6 +204,10 @@ TEST_F(SaveTransferTest, FilesThatCannotBeReadOrKeptChangeNothing) {
         {"missing file", folder / "none.json", folder / "b1.json", (folder / "none.json").string()},
         {"backup folder missing", good, folder / "no" / "such" / "b2.json", "nothing was imported"},
         {"bad document", folder.write("bad.json", "[1, 2"), folder / "b3.json", (folder / "bad.json").string()},
+        {"a folder", folder.path(), folder / "b4.json", folder.path().string() + ": not a regular file"},
+        // The first failure is the one told: not the clean-up's after it.
+        {"backup in the place of a folder", good, folder.write("taken/inside.txt", "x").parent_path(),
+         "cannot be put in place (" + std::generic_category().message(EISDIR) + ")"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -178,6 +215,31 @@ TEST_F(SaveTransferTest, FilesThatCannotBeReadOrKeptChangeNothing) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(SaveTransfer::exportDocument(store()), before) << c.what;
     }
+}
+
+// Opening a pipe for reading waits for a writer; the import must not. Should it wait all the same,
+// a writer comes after a few seconds, and the import then fails on what it read, not with the
+// refusal expected.
+TEST_F(SaveTransferTest, APipeIsRefusedWithoutWaitingForAWriter) {
+    playSomeWay();
+    const std::string before = SaveTransfer::exportDocument(store());
+    const auto pipe = folder / "save.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    std::atomic<bool> done{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    std::string error;
+    const bool imported = SaveTransfer::importFromFile(pipe, folder / "backup.json", error);
+    done = true;
+    unblock.join();
+    EXPECT_FALSE(imported);
+    EXPECT_EQ(error, pipe.string() + ": not a regular file");
+    EXPECT_FALSE(std::filesystem::exists(folder / "backup.json"));
+    EXPECT_EQ(SaveTransfer::exportDocument(store()), before);
 }
 
 TEST_F(SaveTransferTest, ExportWritesTheDocumentToTheFile) {
