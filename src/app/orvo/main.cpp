@@ -29,6 +29,7 @@
 #include "engine/platform/headless/Screenshot.h"
 #include "engine/platform/InstallPaths.h"
 #include "engine/platform/XdgPaths.h"
+#include "engine/platform/sdl/DisplayProbe.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FolderSceneSource.h"
@@ -329,8 +330,8 @@ void fetchPackagesNow() {
 }
 
 // Headless runs print the log on stdout so a run can be read and compared; a window's run on
-// standard error. Both copy it into the log file when there is one.
-void installLogSink(bool headless, LogFile* file) {
+// standard error. Both copy it into the run's log when it keeps one.
+void installLogSink(bool headless, RunLog* file) {
     Debug::setSink([headless, file](LogLevel level, std::string_view line) {
         const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::FILE* out = headless && level != LogLevel::Error ? stdout : stderr;
@@ -406,14 +407,8 @@ int main(int argc, char** argv) {
     // plain headless run (tests, replays) leaves it alone.
     const bool usesPlayerFiles = !(options.headless && options.dataDir.empty()) || !options.exportSave.empty() ||
                                  !options.importSave.empty();
-    std::unique_ptr<LogFile> logFile;
-    if (usesPlayerFiles) {
-        std::string logError;
-        logFile = LogFile::open(defaultStateDirectory(), logError);
-        if (!logFile) std::fprintf(stderr, "orvo: warning: no log file: %s\n", logError.c_str());
-    }
-    installLogSink(options.headless, logFile.get());
-    if (logFile) Debug::log("log file " + logFile->path().string());
+    RunLog runLog;
+    installLogSink(options.headless, usesPlayerFiles ? &runLog : nullptr);
 
     std::uint32_t seed = 0;
     if (options.seed) {
@@ -424,6 +419,11 @@ int main(int argc, char** argv) {
         options.seed = seed;
     }
     Debug::log("seed " + std::to_string(seed));
+
+    // Nothing is created, stored or rotated before the run is sure to go on: a window's run first
+    // looks for a display, and the log file opens once the save is locked.
+    const bool windowed = !played && !options.headless && options.exportSave.empty() && options.importSave.empty();
+    if (std::string noDisplay; windowed && !findDisplay(noDisplay)) return fatal(options, noDisplay);
 
     // A headless run keeps its progress in memory unless told where to save, so the same seed and
     // script replay the same run and a test run never touches the player's save.
@@ -439,6 +439,11 @@ int main(int argc, char** argv) {
         Debug::log("save file " + saveFile.string());
     } catch (const StoreError& e) {
         return fatal(options, e.what());
+    }
+    if (usesPlayerFiles) {
+        std::string logError;
+        if (runLog.open(defaultStateDirectory(), logError)) Debug::log("log file " + runLog.path().string());
+        else std::fprintf(stderr, "orvo: warning: no log file: %s\n", logError.c_str());
     }
     if (!options.exportSave.empty() || !options.importSave.empty()) return transferSave(options, saveFile);
 

@@ -61,4 +61,25 @@ void LogFile::write(LogLevel level, std::string_view line) {
     written_ += size;
 }
 
+void RunLog::write(LogLevel level, std::string_view line) {
+    if (file_) {
+        file_->write(level, line);
+        return;
+    }
+    // One run's file takes no more than LogFile::kMaxBytes either.
+    if (settled_ || heldBytes_ + line.size() > LogFile::kMaxBytes) return;
+    heldBytes_ += line.size();
+    held_.emplace_back(level, std::string(line));
+}
+
+bool RunLog::open(const std::filesystem::path& folder, std::string& error, int runsKept) {
+    settled_ = true;
+    file_ = LogFile::open(folder, error, runsKept);
+    if (file_)
+        for (const auto& [level, line] : held_) file_->write(level, line);
+    held_.clear();
+    held_.shrink_to_fit();
+    return file_ != nullptr;
+}
+
 } // namespace orvo

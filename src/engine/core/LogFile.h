@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 
@@ -35,6 +37,27 @@ private:
     std::filesystem::path path_;
     std::uintmax_t written_ = 0;
     bool full_ = false;
+};
+
+// The run's log from its first line, though its file is opened (and the runs before rotated) only
+// once the run is sure to go on, its save locked: a start that is refused, a second instance on
+// the same save, must not push the running game's log out. Lines until then are held and written
+// first.
+class RunLog {
+public:
+    void write(LogLevel level, std::string_view line);
+    // Opens the file as LogFile::open does, with the held lines in it. Either way nothing is held
+    // after it.
+    bool open(const std::filesystem::path& folder, std::string& error, int runsKept = LogFile::kRunsKept);
+    bool isOpen() const { return file_ != nullptr; }
+    // Empty until open.
+    std::filesystem::path path() const { return file_ ? file_->path() : std::filesystem::path(); }
+
+private:
+    std::unique_ptr<LogFile> file_;
+    bool settled_ = false;
+    std::vector<std::pair<LogLevel, std::string>> held_;
+    std::uintmax_t heldBytes_ = 0;
 };
 
 } // namespace orvo

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace orvo {
+
+// Whether a window could be shown: SDL's video starts on a driver that shows something (not one of
+// the offscreen or dummy drivers SDL falls back to without a display, unless SDL_VIDEODRIVER asks
+// for one). Looked at before the game touches any file, so a start that cannot show anything
+// leaves nothing behind. False with the reason in `error`.
+bool findDisplay(std::string& error);
+
+} // namespace orvo
