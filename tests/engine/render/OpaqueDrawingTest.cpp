@@ -231,6 +231,6 @@ TEST_P(OpaqueDrawing, APictureBlendsOnlyWhereItLetsTheBackgroundShowThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, OpaqueDrawing, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Accelerated" : "Software"; });
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Accelerated" : "Software"; });
 
 } // namespace
