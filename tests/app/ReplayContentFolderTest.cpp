@@ -68,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"UpwardToAnotherFolder", "<tmp>/../../../../etc", "scene folder '<tmp>/../../../../etc' has no duel.json"},
         FolderCase{"Missing", "<tmp>/gone/../../../../etc", "scene folder '<tmp>/gone/../../../../etc' is not a folder"},
         FolderCase{"AFile", "<tmp>/notes.txt", "scene folder '<tmp>/notes.txt' is not a folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

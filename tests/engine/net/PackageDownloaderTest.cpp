@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlowCase{"SteadyButEndless", "/drip/<step>/10/endless/main.opk", 700ms, "not finished within 0.7 s ("},
         // The whole package over 0.6 s, twice the window, well above the least rate.
         SlowCase{"SteadyToTheEnd", "/drip/<step>/10/main.opk", 10s, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PackageDownloads, AScenePackageThatDidNotComeIsNamedWhenItsSceneIsLookedFor) {
     PackageDownloader::install(strictDownloader());
