@@ -31,7 +31,9 @@ target_link_options(orvo PRIVATE
   # The page's own minifier crashes on the shell at -O2.
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=128MB
+  # The heap the game uses at its peak (the landing at 2400x1080 used 48 MB, at 844x390@3x 34 MB,
+  # the battle 23-28 MB), grown when a larger screen needs more.
+  -sINITIAL_MEMORY=48MB
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js

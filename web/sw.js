@@ -11,7 +11,6 @@
 
 const PREFIX = 'orvo-';
 const CACHE = PREFIX + RELEASE.version;
-const HAND_OVER_MS = 3000;
 
 const scope = new URL(self.registration.scope);
 const urlOf = (name) => new URL(name, scope).href;
@@ -89,34 +88,37 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A release waiting to be taken asks for it at the next start (see takeWaiting).
+// A release waiting to be taken is asked to at the next start (see cacheForStart).
 self.addEventListener('message', (event) => {
   if (event.data === 'take') self.skipWaiting();
 });
 
-// At a start, hands over to a release that finished installing, so the whole page comes from it.
-async function takeWaiting() {
+// The cache each page's start was served from, by client: its later requests come from the same
+// release even while a newer one takes over.
+const startedWith = new Map();
+
+// The cache a start is served from: a release that finished installing is taken (it activates
+// once this worker has no request left in hand), else this one's.
+async function cacheForStart() {
   const waiting = self.registration.waiting;
-  if (!waiting) return;
-  await new Promise((resolve) => {
-    const settled = () => {
-      if (waiting.state === 'activated' || waiting.state === 'redundant') resolve();
-    };
-    waiting.addEventListener('statechange', settled);
-    setTimeout(resolve, HAND_OVER_MS);
+  if (waiting && waiting.state === 'installed') {
     waiting.postMessage('take');
-    settled();
-  });
+    const next = await newestWholeCacheBut(CACHE);
+    if (next) return next;
+  }
+  return (await caches.has(CACHE)) ? CACHE : newestWholeCacheBut(CACHE);
 }
 
-// The cache of the release being served: this one's, or after a hand-over the release that took over.
-async function servingCache() {
-  if (await caches.has(CACHE)) return caches.open(CACHE);
-  for (const name of await caches.keys()) {
-    if (!name.startsWith(PREFIX)) continue;
-    const cache = await caches.open(name);
-    if (await whole(cache)) return cache;
-  }
+// After a hand-over this worker may still answer for a page whose start came from the next release.
+async function cacheFor(clientId) {
+  if (startedWith.has(clientId)) return startedWith.get(clientId);
+  return (await caches.has(CACHE)) ? CACHE : newestWholeCacheBut(CACHE);
+}
+
+async function newestWholeCacheBut(name) {
+  const names = (await caches.keys()).filter((n) => n.startsWith(PREFIX) && n !== name).reverse();
+  for (const n of names)
+    if (await whole(await caches.open(n))) return n;
   return null;
 }
 
@@ -125,12 +127,14 @@ async function whole(cache) {
   return Object.keys(RELEASE.kept).every((name) => held.has(urlOf(name)));
 }
 
-async function serveKept(request, name) {
+async function serveKept(event, name) {
+  const request = event.request;
   const start = request.mode === 'navigate';
-  if (start) await takeWaiting();
-  const cache = await servingCache();
-  // A start is served from the cache only when the whole release is there, so a page never runs
-  // with another release's script.
+  const cacheName = start ? await cacheForStart() : await cacheFor(event.clientId);
+  if (start && cacheName) startedWith.set(event.resultingClientId, cacheName);
+  // A start is served from a cache only when its whole release is there, so that a page never
+  // runs with another release's script.
+  const cache = cacheName && await caches.open(cacheName);
   if (cache && (!start || await whole(cache))) {
     const hit = await cache.match(urlOf(name));
     if (hit) return hit;
@@ -138,8 +142,10 @@ async function serveKept(request, name) {
   return fetch(request);
 }
 
-async function serveLater(request, name) {
-  const cache = await servingCache();
+async function serveLater(event, name) {
+  const request = event.request;
+  const cacheName = await cacheFor(event.clientId);
+  const cache = cacheName && await caches.open(cacheName);
   let file = cache && await cache.match(urlOf(name));
   if (!file) {
     // Fetched whole, whatever part was asked, so that the cache keeps the complete file.
@@ -153,10 +159,10 @@ async function serveLater(request, name) {
 }
 
 // A request for part of a file ("Range: bytes=first-last") gets that part of the kept whole.
-async function answerRange(request, whole) {
+async function answerRange(request, file) {
   const range = /^bytes=(\d*)-(\d*)$/.exec(request.headers.get('Range') || '');
-  if (!range || (range[1] === '' && range[2] === '')) return whole;
-  const body = await whole.arrayBuffer();
+  if (!range || (range[1] === '' && range[2] === '')) return file;
+  const body = await file.arrayBuffer();
   const size = body.byteLength;
   let first, last;
   if (range[1] === '') {
@@ -169,7 +175,7 @@ async function answerRange(request, whole) {
   if (first > last || first >= size) {
     return new Response(null, { status: 416, headers: { 'Content-Range': 'bytes */' + size } });
   }
-  const headers = new Headers(whole.headers);
+  const headers = new Headers(file.headers);
   headers.set('Content-Range', 'bytes ' + first + '-' + last + '/' + size);
   headers.set('Content-Length', String(last - first + 1));
   return new Response(body.slice(first, last + 1), { status: 206, statusText: 'Partial Content', headers });
@@ -181,8 +187,8 @@ self.addEventListener('fetch', (event) => {
   const name = fileOf(request.url);
   if (name === null) return;
   // Whatever goes wrong with the cache, the network may still answer.
-  const answer = Object.prototype.hasOwnProperty.call(RELEASE.kept, name) ? serveKept(request, name)
-                                                                          : serveLater(request, name);
+  const answer = Object.prototype.hasOwnProperty.call(RELEASE.kept, name) ? serveKept(event, name)
+                                                                          : serveLater(event, name);
   event.respondWith(answer.catch((error) => {
     console.error('sw: ' + name + ': ' + error);
     return fetch(request);

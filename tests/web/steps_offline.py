@@ -2,33 +2,68 @@
 
   1. A first visit registers the service worker; after a reload it controls the page, and its cache
      holds this release's page, script, wasm, data, packages, manifest and icons.
-  2. With the network off (the page's server stopped and DevTools' offline emulation) a reload still
+  2. A new release (another sw.js) installs in the background from the files it shares with the
+     old one, waits while the page runs, and is taken at the next start; the old cache goes.
+  3. With the network off (the page's server stopped and DevTools' offline emulation) a reload still
      reaches the landing's first frame.
-  3. scripts/web-serve answers a conditional request with 304 and sends Brotli to a browser that
+  4. scripts/web-serve answers a conditional request with 304 and sends Brotli to a browser that
      takes it, gzip to one that takes only that.
-  4. The app manifest parses without errors; its icons are the sizes it says, the maskable one full.
-  5. Figures, not failures: the first frame of a first and of a second visit at 9 Mbit/s, 170 ms and
+  5. The app manifest parses without errors; its icons are the sizes it says, the maskable one full.
+  6. Figures, not failures: the first frame of a first and of a second visit at 9 Mbit/s, 170 ms and
      the CPU slowed 4x, beside their goals (artifacts/first-frame.json).
 """
 import gzip
+import functools
+import http.server
 import json
 import os
 import re
 import socket
 import struct
 import subprocess
+import threading
 import time
 import urllib.error
 import urllib.request
 import zlib
 
 from devtools import DevToolsError
-from webpage import CheckFailed, Page, serve, step
+from webpage import CheckFailed, Page, QuietHandler, step
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WEB_SERVE = os.path.join(HERE, "..", "..", "scripts", "web-serve")
 SLOW = {"offline": False, "latency": 170, "downloadThroughput": 9e6 / 8, "uploadThroughput": 2e6 / 8}
 GOALS_MS = {"firstVisit": 3000, "secondVisit": 1000}
+
+
+class NextReleaseHandler(QuietHandler):
+    """The check's plain server, which can hand out sw.js as the next release would have it: the
+    same files under another version."""
+    next_release = False
+
+    def do_GET(self):
+        if not (NextReleaseHandler.next_release and self.path.split("?")[0] == "/sw.js"):
+            return super().do_GET()
+        QuietHandler.requests.append(self.path)
+        with open(self.translate_path("/sw.js"), encoding="utf-8") as f:
+            body = re.sub(r'"version": "([0-9a-f]{32})"', lambda m: '"version": "%s"' % next_version(m.group(1)),
+                          f.read(), count=1).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/javascript")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def next_version(version):
+    return "%032x" % (int(version, 16) ^ 1)
+
+
+def serve_own(folder):
+    handler = functools.partial(NextReleaseHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def release_of(folder):
@@ -78,8 +113,14 @@ def wait_first_frame(page, timeout):
 def wait_worker_active(browser, timeout):
     browser.wait_for("window.orvoOffline && window.orvoOffline.registered", timeout,
                      "the service worker's registration")
-    browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === 'activated')",
-                     timeout, "the service worker to become active")
+    deadline = time.monotonic() + timeout
+    while not browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => !!r && !!r.active &&"
+                               " r.active.state === 'activated')"):
+        problem = browser.evaluate("window.orvoOffline.error")
+        if problem or time.monotonic() > deadline:
+            raise CheckFailed("the service worker did not become active within %g s%s" %
+                              (timeout, ": " + problem if problem else ""))
+        time.sleep(0.1)
 
 
 @step("a first visit installs the service worker, which keeps the release and controls the next start")
@@ -104,6 +145,72 @@ def first_visit_keeps_release(page, folder):
     missing = sorted(set(release["kept"]) - set(held[name]))
     if missing:
         raise CheckFailed("the release's cache lacks %s (it holds %s)" % (missing, held[name]))
+
+
+REGISTRATION = "navigator.serviceWorker.getRegistration().then((r) => r && ({waiting: r.waiting ? r.waiting.state : null," \
+               " active: r.active ? r.active.state : null}))"
+
+
+def look_for_update(browser, url):
+    """The browser looks for a new release while the game runs. Here a second tab of the site asks
+    (the manifest shown as a document): in this headless browser a page that draws without pause
+    holds back its own tab's update checks, as a phone's browser may until the game is left."""
+    game = browser.session
+    target = browser.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    browser.session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                   session=False)["sessionId"]
+    try:
+        browser.send("Runtime.enable")
+        browser.send("Page.navigate", {"url": url.split("orvo.html")[0] + "orvo.webmanifest"})
+        browser.wait_for("document.readyState === 'complete' && location.pathname.endsWith('.webmanifest')", 15,
+                         "the second tab to open")
+        answer = browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())"
+                                  ".then(() => 'ok', (e) => String(e))", timeout=30)
+        if answer != "ok":
+            raise CheckFailed("looking for a new release failed: %s" % answer)
+    finally:
+        browser.send("Target.closeTarget", {"targetId": target}, session=False)
+        browser.session = game
+
+
+@step("a new release installs beside the running one from the files they share and is taken at the next start")
+def next_release_taken_at_next_start(page, folder):
+    release = release_of(folder)
+    old, new = "orvo-" + release["version"], "orvo-" + next_version(release["version"])
+    QuietHandler.requests.clear()
+    NextReleaseHandler.next_release = True
+    look_for_update(page.b, page.url)
+    deadline = time.monotonic() + 30
+    while (page.b.evaluate(REGISTRATION) or {}).get("waiting") != "installed":
+        if time.monotonic() > deadline:
+            raise CheckFailed("the next release did not install within 30 s: %s; caches %s" %
+                              (page.b.evaluate(REGISTRATION), sorted(cached_files(page.b))))
+        time.sleep(0.2)
+    # It waits while the game runs.
+    time.sleep(1.5)
+    state = page.b.evaluate(REGISTRATION)
+    if state != {"waiting": "installed", "active": "activated"}:
+        raise CheckFailed("with the game running the next release did not wait: %s" % state)
+    held = cached_files(page.b)
+    if sorted(held) != sorted([old, new]) or set(held[old]) != set(held[new]):
+        raise CheckFailed("beside the running release the next one holds %s" % held)
+    fetched = [p for p in QuietHandler.requests if p.split("?")[0].lstrip("/") in release["kept"]]
+    if fetched:
+        raise CheckFailed("the next release downloaded files it shares with the running one: %s" % fetched)
+
+    reload(page)
+    page.wait_scene("landing", 60)
+    deadline = time.monotonic() + 30
+    while True:
+        state, held = page.b.evaluate(REGISTRATION), cached_files(page.b)
+        if state == {"waiting": None, "active": "activated"} and list(held) == [new]:
+            break
+        if time.monotonic() > deadline:
+            raise CheckFailed("30 s after the next start the release is %s with the caches %s, not %s alone" %
+                              (state, sorted(held), new))
+        time.sleep(0.2)
+    if not page.b.evaluate("!!navigator.serviceWorker.controller"):
+        raise CheckFailed("after the hand-over no service worker controls the page")
 
 
 @step("with the network off a reload reaches the landing's first frame")
@@ -286,13 +393,15 @@ def first_frame_figures(browser, folder, artifacts):
 
 def run(ctx):
     # A server of this group's own, so that stopping it takes the network away for real.
-    server = serve(ctx.folder)
+    server = serve_own(ctx.folder)
     try:
         page = Page(ctx.browser(), "http://127.0.0.1:%d/orvo.html?tap=0" % server.server_address[1])
         first_visit_keeps_release(page, ctx.folder)
         manifest_and_icons(page, ctx.folder)
+        next_release_taken_at_next_start(page, ctx.folder)
         offline_start(page, server)
     finally:
+        NextReleaseHandler.next_release = False
         server.shutdown()
     web_serve_headers(ctx.folder)
     first_frame_figures(ctx.browser(), ctx.folder, ctx.artifacts)
