@@ -8,7 +8,8 @@
      reaches the landing's first frame.
   4. scripts/web-serve answers a conditional request with 304 and sends Brotli to a browser that
      takes it, gzip to one that takes only that.
-  5. The app manifest parses without errors; its icons are the sizes it says, the maskable one full.
+  5. The app manifest parses without errors; its icons are the sizes it says, the maskable one full;
+     the browser finds the page installable.
   6. Figures, not failures: the first frame of a first and of a second visit at 9 Mbit/s, 170 ms and
      the CPU slowed 4x, beside their goals (artifacts/first-frame.json).
 """
@@ -363,6 +364,10 @@ def manifest_and_icons(page, folder):
     for needed in (("any", "192x192"), ("any", "512x512"), ("maskable", "512x512")):
         if needed not in purposes:
             raise CheckFailed("the manifest has no %s icon at %s" % needed)
+    # With its worker in control the page is what the browser offers to install.
+    refused = page.b.send("Page.getInstallabilityErrors").get("installabilityErrors")
+    if refused:
+        raise CheckFailed("the browser would not install the page: %s" % refused)
 
 
 # --- the first frame's figures ------------------------------------------------------------------------
