@@ -2,10 +2,11 @@
 
   1. A first visit registers the service worker; after a reload it controls the page, and its cache
      holds this release's page, script, wasm, data, packages, manifest and icons.
-  2. A new release (another sw.js) installs in the background from the files it shares with the
-     old one, waits while the page runs, and is taken at the next start; the old cache goes.
+  2. The landing's music is kept once the game has fetched it. A new release (another sw.js)
+     installs in the background from the files it shares with the old one, the music too, waits
+     while the page runs, and is taken at the next start; the old cache goes.
   3. With the network off (the page's server stopped and DevTools' offline emulation) a reload still
-     reaches the landing's first frame.
+     reaches the landing's first frame, and a range of the kept music is answered from the cache.
   4. scripts/web-serve answers a conditional request with 304 and sends Brotli to a browser that
      takes it, gzip to one that takes only that.
   5. The app manifest parses without errors; its icons are the sizes it says, the maskable one full;
@@ -148,6 +149,7 @@ def first_visit_keeps_release(page, folder):
         raise CheckFailed("the release's cache lacks %s (it holds %s)" % (missing, held[name]))
 
 
+LANDING_MUSIC = "resources/music/landing.ogg"
 REGISTRATION = "navigator.serviceWorker.getRegistration().then((r) => r && ({waiting: r.waiting ? r.waiting.state : null," \
                " active: r.active ? r.active.state : null}))"
 
@@ -178,6 +180,11 @@ def look_for_update(browser, url):
 def next_release_taken_at_next_start(page, folder):
     release = release_of(folder)
     old, new = "orvo-" + release["version"], "orvo-" + next_version(release["version"])
+    deadline = time.monotonic() + 30
+    while LANDING_MUSIC not in cached_files(page.b).get(old, []):
+        if time.monotonic() > deadline:
+            raise CheckFailed("the landing's music was not kept once the game had fetched it: %s" % cached_files(page.b))
+        time.sleep(0.2)
     QuietHandler.requests.clear()
     NextReleaseHandler.next_release = True
     look_for_update(page.b, page.url)
@@ -195,7 +202,8 @@ def next_release_taken_at_next_start(page, folder):
     held = cached_files(page.b)
     if sorted(held) != sorted([old, new]) or set(held[old]) != set(held[new]):
         raise CheckFailed("beside the running release the next one holds %s" % held)
-    fetched = [p for p in QuietHandler.requests if p.split("?")[0].lstrip("/") in release["kept"]]
+    shared = set(release["kept"]) | set(release["later"])
+    fetched = [p for p in QuietHandler.requests if p.split("?")[0].lstrip("/") in shared]
     if fetched:
         raise CheckFailed("the next release downloaded files it shares with the running one: %s" % fetched)
 
@@ -214,8 +222,8 @@ def next_release_taken_at_next_start(page, folder):
         raise CheckFailed("after the hand-over no service worker controls the page")
 
 
-@step("with the network off a reload reaches the landing's first frame")
-def offline_start(page, server):
+@step("with the network off a reload reaches the landing's first frame, and kept music answers a range")
+def offline_start(page, server, folder):
     server.shutdown()
     server.server_close()
     page.b.send("Network.enable")
@@ -225,9 +233,17 @@ def offline_start(page, server):
         reload(page)
         page.wait_scene("landing", 60)
         took = wait_first_frame(page, 30)
+        # Part of a kept track, as a player of streamed music would ask for it, from the cache.
+        part = page.b.evaluate("fetch(%s, {headers: {Range: 'bytes=100-109'}}).then(async (r) =>"
+                               " [r.status, Array.from(new Uint8Array(await r.arrayBuffer()))])" %
+                               json.dumps(LANDING_MUSIC))
     finally:
         page.b.send("Network.emulateNetworkConditions",
                     {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    with open(os.path.join(folder, LANDING_MUSIC), "rb") as f:
+        wanted = list(f.read()[100:110])
+    if part != [206, wanted]:
+        raise CheckFailed("offline, bytes 100-109 of %s came as %s, not [206, %s]" % (LANDING_MUSIC, part, wanted))
     thrown = [text for level, text in page.b.console if level == "exception"]
     if thrown:
         raise CheckFailed("the offline start threw: %s" % thrown[0])
@@ -404,7 +420,7 @@ def run(ctx):
         first_visit_keeps_release(page, ctx.folder)
         manifest_and_icons(page, ctx.folder)
         next_release_taken_at_next_start(page, ctx.folder)
-        offline_start(page, server)
+        offline_start(page, server, ctx.folder)
     finally:
         NextReleaseHandler.next_release = False
         server.shutdown()
