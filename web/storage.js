@@ -8,8 +8,8 @@
 // first one's progress before it is final nor writes over it; it starts by itself when the first
 // tab closes.
 //
-// Where the saves cannot outlast the tab (no IndexedDB, a storage that fails, a browser that
-// keeps the page's storage only for the session) the game plays on and the notice band says so.
+// Where the saves cannot outlast the tab (no IndexedDB, a storage that fails to read or write)
+// the game plays on and the notice band says so.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -119,16 +119,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }).catch(failed);
   }
 
-  // A browser that keeps the page's storage only for the session (a private window) or evicts it
-  // when it likes answers no; the game then says its progress is short-lived.
+  // Persistent storage is asked for so that the browser does not evict the saves to make room.
+  // A no is the usual answer on a first visit and still keeps them across closed tabs (only under
+  // storage pressure may they go), so it is logged, not put to the player as short-lived.
   function askToPersist() {
     if (typeof navigator === 'undefined' || !navigator.storage || !navigator.storage.persist) return;
     navigator.storage.persist().then(function (granted) {
       storage.persisted = granted;
-      if (!granted) shortLived('the browser did not make the storage persistent');
+      if (!granted) console.warn('storage: the browser keeps the saves as best effort (persistence not granted)');
     }, function (error) {
       storage.persisted = false;
-      shortLived('asking for persistent storage failed: ' + (error && error.message ? error.message : error));
+      console.warn('storage: asking for persistent storage failed: ' + (error && error.message ? error.message : error));
     });
   }
 

@@ -176,7 +176,8 @@ def back_leaves_from_landing(browser, page):
 # How the browser's storage stands, set up before the page's own scripts run.
 STORAGE_CASES = [
     ("kept for good", None, True),
-    ("kept only as long as the browser likes", None, False),
+    # Best effort: kept across closed tabs, so nothing is said.
+    ("kept as best effort", None, False),
     ("no IndexedDB", "delete window.indexedDB;", False),
     ("IndexedDB refuses to open",
      "IDBFactory.prototype.open = function () { throw new DOMException('refused by the check', 'SecurityError'); };",
@@ -190,7 +191,7 @@ def short_lived_saves_are_told(ctx):
         browser = ctx.browser()
         if script:
             browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
-        lasting = script is None and persistent
+        lasting = script is None
         if persistent:
             origin = "/".join(ctx.url.split("/")[:3])
             browser.send("Browser.grantPermissions", {"origin": origin, "permissions": ["durableStorage"]},
