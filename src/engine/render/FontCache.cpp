@@ -37,6 +37,15 @@ void fail(FaceFile& file, const std::string& why) {
     Debug::logError("font " + file.name + ": " + why + "; its characters are drawn without it");
 }
 
+void readFile(FaceFile& file) {
+    std::size_t size = 0;
+    void* data = SDL_LoadFile(file.name.c_str(), &size);
+    if (!data) return fail(file, std::string("cannot be read: ") + SDL_GetError());
+    file.bytes.assign(static_cast<char*>(data), static_cast<char*>(data) + size);
+    SDL_free(data);
+    file.state = FaceFile::State::Loaded;
+}
+
 #ifdef __EMSCRIPTEN__
 // In the browser the fallback faces lie beside the page: fetched, never waited for.
 void onFetched(emscripten_fetch_t* fetch) {
@@ -50,7 +59,7 @@ void onFetched(emscripten_fetch_t* fetch) {
     emscripten_fetch_close(fetch);
 }
 
-void startLoading(FaceFile& file) {
+void fetchBesidePage(FaceFile& file) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
@@ -61,16 +70,15 @@ void startLoading(FaceFile& file) {
     file.state = FaceFile::State::Loading;
     if (!emscripten_fetch(&attr, file.name.c_str())) fail(file, "the browser could not start a fetch");
 }
-#else
-void startLoading(FaceFile& file) {
-    std::size_t size = 0;
-    void* data = SDL_LoadFile(file.name.c_str(), &size);
-    if (!data) return fail(file, std::string("cannot be read: ") + SDL_GetError());
-    file.bytes.assign(static_cast<char*>(data), static_cast<char*>(data) + size);
-    SDL_free(data);
-    file.state = FaceFile::State::Loaded;
-}
 #endif
+
+// A path is read at once; in the browser a name relative to the page is fetched from beside it.
+void startLoading(FaceFile& file) {
+#ifdef __EMSCRIPTEN__
+    if (file.name.empty() || file.name.front() != '/') return fetchBesidePage(file);
+#endif
+    readFile(file);
+}
 
 FaceFile& askedFor(const std::string& name) {
     FaceFile& file = faceFile(name);

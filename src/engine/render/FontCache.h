@@ -8,7 +8,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace orvo {
 
-// A regular and a bold face, by file (or in the browser, by address beside the page).
+// A regular and a bold face: files, or in the browser also names relative to the page (fetched
+// from beside it).
 struct FontFaces {
     std::string regular, bold;
 };
