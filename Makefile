@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: play test build setup bench asan clean soak fuzz web web-serve web-check web-test
+# Plain `make` builds the game and its tools.
+.DEFAULT_GOAL := build
 
 setup:
 	@scripts/setup

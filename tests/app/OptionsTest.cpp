@@ -2,6 +2,12 @@
 // holds, so its one source file is compiled into this test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,3 +184,48 @@ TEST(Options, TheBuildsOwnReleaseGivenOnTheCommandLineIsTaken) {
 }
 
 } // namespace
+
+namespace {
+
+// The flags named in a text: every "--name" token.
+std::set<std::string> flagsIn(const std::string& text) {
+    std::set<std::string> flags;
+    const std::regex flag("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), flag); it != std::sregex_iterator(); ++it)
+        flags.insert(it->str());
+    return flags;
+}
+
+// The first cells of the README's table of flags, one row a line.
+std::string readmeFlagCells(const std::string& readme) {
+    std::istringstream in(readme);
+    std::string line, cells;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("| flag | meaning |", 0) == 0) inTable = true;
+        else if (inTable && line.rfind("|", 0) != 0) break;
+        else if (inTable) cells += line.substr(0, line.find('|', 1)) + "\n";
+    }
+    return cells;
+}
+
+// The option column of the usage text: each line's part before its description.
+std::string usageOptionColumn() {
+    std::istringstream in(app::usage());
+    std::string line, column;
+    while (std::getline(in, line))
+        if (line.rfind("  --", 0) == 0) column += line.substr(0, std::min<std::size_t>(line.size(), 30)) + "\n";
+    return column;
+}
+
+} // namespace
+
+TEST(Options, TheReadmesTableAndTheUsageTextNameTheSameFlags) {
+    std::ifstream file(std::string(ORVO_CONTENT_DIR) + "/../README.md");
+    ASSERT_TRUE(file) << "README.md beside the content folder";
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::set<std::string> documented = flagsIn(readmeFlagCells(readme));
+    const std::set<std::string> offered = flagsIn(usageOptionColumn());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(documented, offered);
+}
