@@ -1,6 +1,7 @@
 #include "game/battle/VsBtnKeepPressHelper.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
 #include "game/combat/RoleAttribute.h"
@@ -19,6 +20,7 @@ void VsBtnKeepPressHelper::start() { cdTimer = VsTimer(pushIntervalTime); }
 
 void VsBtnKeepPressHelper::onPointerDown(const PointerEventData& data) {
     pointerId_ = data.pointerId;
+    pressFrame_ = Time::frameCount();
     isPressDown = true;
     updateRoleSpeed();
     setCDTimerTime(pushIntervalTime);
@@ -44,6 +46,8 @@ void VsBtnKeepPressHelper::update() {
         return;
     }
     if (isResetingTime) return;
+    // The press frame's time went by before the press; the interval counts from the next frame.
+    if (Time::frameCount() == pressFrame_) return;
     cdTimer.ifTimerOkDoLoop([this] { keepPressInvokeMethod.invoke(); });
 }
 

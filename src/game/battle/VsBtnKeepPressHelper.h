@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/PointerHandlers.h"
@@ -44,6 +46,7 @@ private:
     bool pressWasLost() const;
 
     int pointerId_ = 0;
+    std::int64_t pressFrame_ = -1;
 };
 
 } // namespace orvo
