@@ -109,25 +109,53 @@ std::uint32_t nextCharacter(std::string_view text, std::size_t& i) {
 
 constexpr int kProbeSize = 16;
 
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// The characters of `text` beyond ASCII, which every face the game ships has whole.
+std::vector<std::uint32_t> beyondAscii(std::string_view text) {
+    std::vector<std::uint32_t> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        if (isAscii(text[i])) {
+            ++i;
+            continue;
+        }
+        characters.push_back(nextCharacter(text, i));
+    }
+    return characters;
+}
+
+std::size_t countLacking(TTF_Font* face, const std::vector<std::uint32_t>& characters) {
+    return static_cast<std::size_t>(std::count_if(characters.begin(), characters.end(),
+                                                  [face](std::uint32_t c) { return !TTF_GlyphIsProvided32(face, c); }));
+}
+
 } // namespace
 
 const char* FontCache::regularPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 const char* FontCache::boldPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+const char* FontCache::cjkPath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
 
 #ifdef __EMSCRIPTEN__
 FontCache::FontCache()
-    : FontCache({regularPath(), boldPath()}, {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"}) {}
+    : FontCache({regularPath(), boldPath()}, std::vector<FontFaces>{{"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"},
+                                                                    {"fonts/WenQuanYiMicroHei.ttf", ""}}) {}
 #else
-FontCache::FontCache() : FontCache({regularPath(), boldPath()}, {}) {}
+FontCache::FontCache() : FontCache({regularPath(), boldPath()}, std::vector<FontFaces>{{cjkPath(), ""}}) {}
 #endif
 
-FontCache::FontCache(FontFaces own, FontFaces fallback) : own_(std::move(own)), fallback_(std::move(fallback)) {
+FontCache::FontCache(FontFaces own, FontFaces fallback)
+    : FontCache(std::move(own), std::vector<FontFaces>{std::move(fallback)}) {}
+
+FontCache::FontCache(FontFaces own, std::vector<FontFaces> fallbacks) : own_(std::move(own)) {
+    for (FontFaces& faces : fallbacks)
+        if (!faces.regular.empty()) fallbacks_.push_back(std::move(faces));
+    fallbackFonts_.resize(fallbacks_.size());
     if (!TTF_WasInit() && TTF_Init() != 0) Debug::logError(std::string("fonts cannot start: ") + TTF_GetError());
 }
 
 FontCache::~FontCache() {
     closeAll(fonts_);
-    closeAll(fallbackFonts_);
+    for (Opened& opened : fallbackFonts_) closeAll(opened);
 }
 
 void FontCache::closeAll(Opened& fonts) {
@@ -138,9 +166,11 @@ void FontCache::closeAll(Opened& fonts) {
 
 void FontCache::trim() {
     constexpr std::size_t kMostFonts = 128;
-    if (fonts_.size() + fallbackFonts_.size() <= kMostFonts) return;
+    std::size_t open = fonts_.size();
+    for (const Opened& opened : fallbackFonts_) open += opened.size();
+    if (open <= kMostFonts) return;
     closeAll(fonts_);
-    closeAll(fallbackFonts_);
+    for (Opened& opened : fallbackFonts_) closeAll(opened);
 }
 
 TTF_Font* FontCache::font(bool bold, int pixelSize) {
@@ -159,49 +189,66 @@ TTF_Font* FontCache::font(bool bold, int pixelSize) {
 }
 
 TTF_Font* FontCache::font(bool bold, int pixelSize, std::string_view text) {
-    TTF_Font* own = font(bold, pixelSize);
-    if (!lacksGlyph(text)) return own;
-    TTF_Font* fallback = fallbackFont(bold, pixelSize);
-    return fallback ? fallback : own;
+    const Choice choice = choose(text);
+    TTF_Font* chosen = choice.level == 0 ? nullptr : levelFont(choice.level, bold, pixelSize);
+    return chosen ? chosen : font(bold, pixelSize);
 }
 
-bool FontCache::ready(std::string_view text) {
-    if (!lacksGlyph(text)) return true;
-    const FaceFile& regular = askedFor(fallback_.regular);
-    const FaceFile& bold = askedFor(fallback_.bold);
-    return regular.state != FaceFile::State::Loading && bold.state != FaceFile::State::Loading;
-}
+bool FontCache::ready(std::string_view text) { return !choose(text).waiting; }
 
-bool FontCache::lacksGlyph(std::string_view text) {
-    if (fallback_.regular.empty()) return false;
-    TTF_Font* probe = nullptr;
-    for (std::size_t i = 0; i < text.size();) {
-        // Every face the game ships has the whole of ASCII.
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
+FontCache::Choice FontCache::choose(std::string_view text) {
+    if (fallbacks_.empty() || std::all_of(text.begin(), text.end(), isAscii)) return {0, false};
+    const std::vector<std::uint32_t> characters = beyondAscii(text);
+    TTF_Font* own = font(false, kProbeSize);
+    if (!own) return {0, false};
+    // The characters every face looked at so far lacks: a later face is read only for them.
+    std::vector<std::uint32_t> lacking;
+    for (std::uint32_t c : characters)
+        if (!TTF_GlyphIsProvided32(own, c)) lacking.push_back(c);
+    Choice best{0, false};
+    std::size_t bestLacks = lacking.size();
+    for (std::size_t level = 1; level <= fallbacks_.size() && !lacking.empty(); ++level) {
+        const FontFaces& faces = fallbacks_[level - 1];
+        const bool regularLoading = askedFor(faces.regular).state == FaceFile::State::Loading;
+        const bool boldLoading = !faces.bold.empty() && askedFor(faces.bold).state == FaceFile::State::Loading;
+        if (regularLoading || boldLoading) return {best.level, true};
+        TTF_Font* probe = levelFont(level, false, kProbeSize);
+        if (!probe) continue;
+        if (const std::size_t lacks = countLacking(probe, characters); lacks < bestLacks) {
+            best.level = level;
+            bestLacks = lacks;
         }
-        const std::uint32_t c = nextCharacter(text, i);
-        if (!probe && !(probe = font(false, kProbeSize))) return false;
-        if (!TTF_GlyphIsProvided32(probe, c)) return true;
+        std::erase_if(lacking, [probe](std::uint32_t c) { return TTF_GlyphIsProvided32(probe, c) != 0; });
     }
-    return false;
+    return best;
 }
 
-TTF_Font* FontCache::fallbackFont(bool bold, int pixelSize) {
+TTF_Font* FontCache::levelFont(std::size_t level, bool bold, int pixelSize) {
+    return level == 0 ? font(bold, pixelSize) : fallbackFont(level - 1, bold, pixelSize);
+}
+
+TTF_Font* FontCache::fallbackFont(std::size_t index, bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
+    const FontFaces& faces = fallbacks_[index];
+    Opened& opened = fallbackFonts_[index];
     const auto key = std::make_pair(bold, pixelSize);
-    if (auto it = fallbackFonts_.find(key); it != fallbackFonts_.end()) return it->second;
-    FaceFile& file = askedFor(bold ? fallback_.bold : fallback_.regular);
+    if (auto it = opened.find(key); it != opened.end()) return it->second;
+    const bool embolden = bold && faces.bold.empty();
+    FaceFile& file = askedFor(bold && !embolden ? faces.bold : faces.regular);
     if (file.state == FaceFile::State::Loading) return nullptr;  // not kept: asked again when it is in
     TTF_Font* f = nullptr;
     if (file.state == FaceFile::State::Loaded) {
+        // A collection (.ttc) opens at its first face.
         f = TTF_OpenFontRW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1, pixelSize);
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        else fail(file, std::string("is not a font: ") + TTF_GetError());
+        if (f) {
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            if (embolden) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        } else {
+            fail(file, std::string("is not a font: ") + TTF_GetError());
+        }
     }
-    if (!f && bold) f = fallbackFont(false, pixelSize);
-    fallbackFonts_[key] = f;
+    if (!f && bold && !embolden) f = fallbackFont(index, false, pixelSize);
+    opened[key] = f;
     return f;
 }
 
