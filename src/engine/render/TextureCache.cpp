@@ -48,6 +48,15 @@ constexpr std::int64_t kKeepFrames = 120;
 constexpr std::int64_t kLargePixels = 400 * 400;
 constexpr std::int64_t kKeepLargeFrames = 1800;
 constexpr int kLargest = 4096;
+// Reading and parsing a picture's file, in pixels' worth of work.
+constexpr std::int64_t kWorkPerPicture = 20000;
+#ifdef __EMSCRIPTEN__
+// The browser has no thread to make pictures on: a scene's first frame made all of them at once
+// (a battle's 255 ms). About 30 ms of rasterising at a phone's speed per frame, beyond the first.
+constexpr std::int64_t kDefaultWorkPerFrame = 900000;
+#else
+constexpr std::int64_t kDefaultWorkPerFrame = 0;
+#endif
 constexpr std::size_t kVariants = 3;  // tints or sizes of one texture in use at once
 constexpr std::int64_t kSettleFrames = 20;
 const double kNearby = std::log(1.25);  // how far off a stand-in's size may be, either way
@@ -168,7 +177,8 @@ int rasterStep(int pixels) {
     return std::min(kLargest, static_cast<int>(std::ceil(16.0 * std::pow(1.25, steps))));
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), softDot_(nullptr, destroySlot) {
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(kDefaultWorkPerFrame) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -176,6 +186,38 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), softDo
 TextureCache::~TextureCache() {
     for (auto& [key, job] : making_) SDL_FreeSurface(job.get().surface);
     if (scratch_) SDL_DestroyTexture(scratch_);
+    dropRasters();
+}
+
+std::int64_t TextureCache::workOf(int pixelWidth, int pixelHeight) {
+    return kWorkPerPicture + static_cast<std::int64_t>(std::max(pixelWidth, 1)) * std::max(pixelHeight, 1);
+}
+
+bool TextureCache::fitsThisFrame(const PictureKey& key) const {
+    if (workPerFrame_ <= 0 || workThisFrame_ == 0) return true;
+    return workThisFrame_ + workOf(std::get<1>(key), std::get<2>(key)) <= workPerFrame_;
+}
+
+void TextureCache::dropRasters() {
+    for (auto& [key, raster] : rasterisedThisFrame_) SDL_FreeSurface(raster.surface);
+    rasterisedThisFrame_.clear();
+}
+
+TextureCache::Made TextureCache::mirroredTwin(const PictureKey& key) const {
+    const auto& [name, w, h, flipX, flipY] = key;
+    auto found = rasterisedThisFrame_.find(std::forward_as_tuple(name, w, h));
+    if (found == rasterisedThisFrame_.end()) return {};
+    const Raster& r = found->second;
+    return madeOf(mirroredPart(r.surface, w, h, r.flipX != flipX, r.flipY != flipY));
+}
+
+void TextureCache::keepForTwin(const PictureKey& key, const Made& made) {
+    const auto& [name, w, h, flipX, flipY] = key;
+    if (!made.surface || w <= 0 || made.surface->w != w || made.surface->h != h) return;
+    auto [it, added] = rasterisedThisFrame_.try_emplace(std::make_tuple(name, w, h));
+    if (!added) return;
+    it->second = {SDL_DuplicateSurface(made.surface), flipX, flipY};
+    if (!it->second.surface) rasterisedThisFrame_.erase(it);
 }
 
 template <class Map> void TextureCache::evict(Map& map) {
@@ -188,6 +230,8 @@ template <class Map> void TextureCache::evict(Map& map) {
 
 void TextureCache::nextFrame() {
     ++frame_;
+    workThisFrame_ = 0;
+    dropRasters();
     takeFinished();
     if (frame_ % 30 != 0) return;
     evict(pictures_);
@@ -254,6 +298,7 @@ TextureCache::SlotPtr TextureCache::makeSlot(Made made) const {
 TextureCache::Slot& TextureCache::addPicture(const PictureKey& key, Made made) {
     if (!made.problem.empty()) Debug::logError("picture '" + std::get<0>(key) + "' " + made.problem);
     ++picturesMade_;
+    workThisFrame_ += workOf(std::get<1>(key), std::get<2>(key));
     auto [it, added] = pictures_.try_emplace(key, nullptr, destroySlot);
     if (added) it->second = makeSlot(std::move(made));
     else SDL_FreeSurface(made.surface);
@@ -264,10 +309,19 @@ TextureCache::Slot& TextureCache::makePicture(const Picture& picture, const Pict
     if (auto job = making_.find(key); job != making_.end()) {
         Made made = job->second.get();
         making_.erase(job);
+        keepForTwin(key, made);
         return addPicture(key, std::move(made));
     }
     const auto& [name, w, h, flipX, flipY] = key;
-    return addPicture(key, makePixels(picture, {w, h}, flipX, flipY));
+    if (picture.isSvg()) {
+        if (Made twin = mirroredTwin(key); twin.surface) {
+            ++picturesMade_;
+            return *pictures_.try_emplace(key, makeSlot(std::move(twin))).first->second;
+        }
+    }
+    Made made = makePixels(picture, {w, h}, flipX, flipY);
+    if (picture.isSvg()) keepForTwin(key, made);
+    return addPicture(key, std::move(made));
 }
 
 bool TextureCache::takeFinished() {
@@ -276,6 +330,7 @@ bool TextureCache::takeFinished() {
         const PictureKey key = job->first;
         Made made = job->second.get();
         making_.erase(job);
+        keepForTwin(key, made);
         addPicture(key, std::move(made));
         return true;
     }
@@ -297,7 +352,7 @@ void TextureCache::keepReady(const std::string& name, int pixelWidth, int pixelH
     if (!making_.empty()) return;
     PictureKey key{name, w, h, flipX, flipY};
     if (p->isSvg()) making_.emplace(std::move(key), makeInBackground(*p, {w, h}, flipX, flipY));
-    else makePicture(*p, key);
+    else if (fitsThisFrame(key)) makePicture(*p, key);
 }
 
 bool TextureCache::isReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX, bool flipY) const {
@@ -324,8 +379,14 @@ TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidt
         }
     }
     auto it = pictures_.find(std::forward_as_tuple(name, size.first, size.second, flipX, flipY));
-    if (it == pictures_.end()) return use(makePicture(*p, PictureKey{name, size.first, size.second, flipX, flipY}));
-    return use(*it->second);
+    if (it != pictures_.end()) return use(*it->second);
+    PictureKey key{name, size.first, size.second, flipX, flipY};
+    // A mirror of a picture rasterised in this frame costs a copy, so it is made however busy the frame is.
+    if (!fitsThisFrame(key) && !rasterisedThisFrame_.contains(std::forward_as_tuple(name, size.first, size.second))) {
+        if (Slot* standIn = nearby(name, size, flipX, flipY)) return use(*standIn);
+        return {};
+    }
+    return use(makePicture(*p, key));
 }
 
 TextureCache::Entry TextureCache::softDot() {

@@ -97,6 +97,14 @@ public:
     // Starts a frame: takes in one picture made in the background, and lets go of what has not been
     // used in the last frames.
     void nextFrame();
+    // How much picture making one frame may hold, in work units (a picture costs its pixels and a
+    // fixed part for reading its file); 0 leaves it unbounded. The first picture of a frame is always
+    // made; one that does not fit after it is drawn from a texture of it at another size, or not at
+    // all, until a later frame makes it. Counted in work, not time, so a run draws the same every time.
+    void setWorkPerFrame(std::int64_t units) { workPerFrame_ = units; }
+    static std::int64_t workOf(int pixelWidth, int pixelHeight);
+    // The work spent making pictures in this frame.
+    std::int64_t workThisFrame() const { return workThisFrame_; }
     std::size_t size() const { return pictures_.size() + texts_.size(); }
     // Pictures made so far, drawn or prepared (each size and mirroring counts).
     std::int64_t picturesMade() const { return picturesMade_; }
@@ -122,6 +130,11 @@ private:
     // The picture's slot, from the background when it is on its way there (waiting for it), else made here.
     Slot& makePicture(const Picture& picture, const PictureKey& key);
     Slot& addPicture(const PictureKey& key, Made made);
+    // False when making a picture of this size now would take the frame over its work.
+    bool fitsThisFrame(const PictureKey& key) const;
+    // The picture mirrored from one rasterised in this frame at the same size; no surface when there is none.
+    Made mirroredTwin(const PictureKey& key) const;
+    void keepForTwin(const PictureKey& key, const Made& made);
     // Takes in a picture made in the background; false when none is finished.
     bool takeFinished();
     Entry use(Slot& slot);
@@ -138,6 +151,16 @@ private:
     std::map<TextKey, SlotPtr, std::less<>> texts_;
     std::map<PictureKey, std::future<Made>, std::less<>> making_;
     std::int64_t picturesMade_ = 0;
+    std::int64_t workPerFrame_;
+    std::int64_t workThisFrame_ = 0;
+    // SVG pictures rasterised in this frame, by name and size: a mirrored copy asked for next (a
+    // scenery continued on both sides) is mirrored from these instead of rasterised again.
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        bool flipX = false, flipY = false;
+    };
+    std::map<std::tuple<std::string, int, int>, Raster, std::less<>> rasterisedThisFrame_;
+    void dropRasters();
     std::vector<std::uint32_t> pixels_;
 };
 
