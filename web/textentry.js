@@ -7,18 +7,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
   var style = document.createElement('style');
+  // Han, kana and Hangul from the face the game draws them with, fetched only when the field shows
+  // one that no face named here, nor one of the system's usual CJK faces, has.
+  var cjk = '"ORVO CJK"';
   style.textContent =
+    '@font-face { font-family: "ORVO CJK"; font-display: swap;' +
+    '  src: local("WenQuanYi Micro Hei"), local("Noto Sans CJK SC"), local("Source Han Sans SC"), local("PingFang SC"),' +
+    '    local("Microsoft YaHei"), local("Droid Sans Fallback"), url("fonts/WenQuanYiMicroHei.ttf") format("truetype");' +
+    '  unicode-range: U+1100-11FF, U+2E80-9FFF, U+A960-A97F, U+AC00-D7FF, U+F900-FAFF, U+FF00-FFEF; }' +
     '#textEntry { position: fixed; z-index: 1; display: flex; align-items: center; box-sizing: border-box;' +
     '  background: #1d1528; border: 2px solid #ffe27a; border-radius: 4px; box-shadow: 0 0 10px rgba(255, 226, 122, 0.45); }' +
     '#textEntryField { flex: 1; min-width: 0; height: 100%; box-sizing: border-box; margin: 0; border: 0; outline: none;' +
     '  padding: 0 0.45em; background: transparent; color: #fff4da; caret-color: #ffe27a; font-weight: bold;' +
-    '  font-family: "DejaVu Sans", Verdana, sans-serif; user-select: text; -webkit-user-select: text; }' +
+    '  font-family: "DejaVu Sans", Verdana, sans-serif, ' + cjk + '; user-select: text; -webkit-user-select: text; }' +
     '#textEntryCount { padding: 0 0.5em; color: #ffe27a; font-weight: bold; white-space: nowrap;' +
-    '  font-family: "DejaVu Sans", Verdana, sans-serif; }' +
+    '  font-family: "DejaVu Sans", Verdana, sans-serif, ' + cjk + '; }' +
     '#textEntryNotice { position: absolute; right: -2px; bottom: 100%; margin-bottom: 4px; padding: 2px 8px;' +
     '  background: #1d1528; color: #ff8d76; border: 1px solid #ffe27a; border-radius: 4px; white-space: nowrap;' +
     '  pointer-events: none;' +
-    '  font: bold 14px "DejaVu Sans", Verdana, sans-serif; }';
+    '  font: bold 14px "DejaVu Sans", Verdana, sans-serif, ' + cjk + '; }';
   document.head.appendChild(style);
 
   var box = document.createElement('div');

@@ -11,17 +11,40 @@
   3. Twenty characters inserted are cut to sixteen by the game and the page shows the count and
      the limit beside its field (a picture of it in the artifacts).
   4. With a keyboard over the lower half of the screen the field moves up into what is left.
-  5. Enter ends the edit and the page's field goes away; a look and a job chosen by taps and
-     CREATE lead to the battle, and the name typed is the one saved.
+  5. Enter ends the edit and the page's field goes away; the game draws the Han of the name with
+     the CJK face, fetched from beside the page only once the name holds Han (a picture of it in
+     the artifacts, and the bytes fetched printed); the page's field has the same face for it.
+  6. A look and a job chosen by taps and CREATE lead to the battle, and the name typed is the one
+     saved.
 """
 import json
 import os
 import time
 
-from webpage import CheckFailed, Page, pass_gate, step
+from webpage import CheckFailed, Page, QuietHandler, pass_gate, step
 
 NAME = "\u0410\u0434\u0430\u52c7\u8005"  # "Ада勇者": five characters, 13 bytes of UTF-8
 TWENTY = "ABCDEFGHIJKLMNOPQRST"
+CJK_FONT = "fonts/WenQuanYiMicroHei.ttf"
+
+# The page's own record of the CJK face's download: bytes as they came and as they are.
+CJK_FETCHED = """(() => {
+  const e = performance.getEntriesByType('resource').filter(r => r.name.includes(%s)).pop();
+  return e ? {status: e.responseStatus || 0, transfer: e.transferSize, encoded: e.encodedBodySize,
+              decoded: e.decodedBodySize, ms: e.duration} : null;
+})()""" % json.dumps(CJK_FONT)
+
+# Whether the page's field has the "ORVO CJK" face for the name's Han (from the system or fetched).
+FIELD_CJK = """(async () => {
+  await document.fonts.load('bold 24px "ORVO CJK"', %s);
+  return [...document.fonts].filter(f => f.family.replace(/"/g, '') === 'ORVO CJK').map(f => f.status);
+})()""" % json.dumps(NAME)
+
+# The browser takes the file beside the page as a face of its own, as a system without one fetches it.
+URL_FACE = """(async () => {
+  try { const f = await new FontFace('orvo-cjk-url', 'url(%s)').load(); return f.status; }
+  catch (e) { return String(e); }
+})()""" % CJK_FONT
 
 FIELD_STATE = """(() => {
   const box = document.getElementById('textEntry');
@@ -120,6 +143,9 @@ def name_reaches_game(page):
     state = field_state(page)
     if state["count"] != "0/16":
         raise CheckFailed("the game took the text being composed: it counts %s" % state["count"])
+    # Nothing in Cyrillic, Latin or an input method's composing text asks for the CJK face.
+    if cjk_font_asked(page) or cjk_requests():
+        raise CheckFailed("the CJK face was fetched before a name held Han")
     page.b.send("Input.insertText", {"text": NAME})
     wait_field(page, "the game to count the 5 characters", lambda s: s["count"] == "5/16" and s["value"] == NAME)
     key(page.b, "x", "KeyX", 88, "x")
@@ -168,10 +194,51 @@ def keyboard_moves_field(page):
     wait_field(page, "the field back over the game's field", lambda s: s["rect"][1] + s["rect"][3] > 170)
 
 
-@step("Enter ends the edit, and CREATE with a look and a job saves the name and reaches the battle")
-def enter_and_create(page):
+def cjk_requests():
+    return [p for p in QuietHandler.requests if p.split("?")[0].lstrip("/") == CJK_FONT]
+
+
+def cjk_font_asked(page):
+    return page.b.evaluate(CJK_FETCHED) is not None
+
+
+@step("Enter ends the edit, and the game draws the name's Han with the CJK face fetched beside the page")
+def han_name_drawn(page, folder, artifacts):
     key(page.b, "Enter", "Enter", 13, "\r")
     wait_field(page, "the page's field to go away after Enter", lambda s: not s["shown"] and not s["focused"])
+    deadline = time.monotonic() + 30
+    fetched = None
+    while fetched is None or fetched["encoded"] == 0 and fetched["decoded"] == 0:
+        if time.monotonic() > deadline:
+            raise CheckFailed("the game did not fetch %s for the name %r within 30 s: %s%s" %
+                              (CJK_FONT, NAME, json.dumps(fetched), page.console_tail()))
+        time.sleep(0.2)
+        fetched = page.b.evaluate(CJK_FETCHED)
+    beside = os.path.join(folder, CJK_FONT)
+    if not os.path.isfile(beside):
+        raise CheckFailed("the build put no %s beside the page" % CJK_FONT)
+    size = os.path.getsize(beside)
+    if fetched["status"] not in (0, 200) or max(fetched["encoded"], fetched["decoded"]) != size:
+        raise CheckFailed("the CJK face came as %s, not the %d bytes beside the page" % (json.dumps(fetched), size))
+    print("web-check: the CJK face for the name: %d bytes as served (%d over the wire, %d requests), %.0f ms" %
+          (fetched["decoded"], fetched["transfer"], len(cjk_requests()), fetched["ms"]), flush=True)
+    time.sleep(0.5)  # a few frames for the name to be drawn with it
+    failed = [text for level, text in page.b.console if "drawn without it" in text]
+    if failed:
+        raise CheckFailed("the game drew the name without a face it asked for: %s" % failed)
+    shot = os.path.join(artifacts, "hero-choice-han-name-844x390.png")
+    page.b.screenshot(shot)
+    print("web-check: the game's name field with the Han name drawn: %s" % shot, flush=True)
+    statuses = page.b.evaluate(FIELD_CJK)
+    if "loaded" not in statuses:
+        raise CheckFailed("the page's field has no CJK face for the name: its faces are %s" % statuses)
+    from_url = page.b.evaluate(URL_FACE)
+    if from_url != "loaded":
+        raise CheckFailed("the browser does not take %s as a face: %s" % (CJK_FONT, from_url))
+
+
+@step("CREATE with a look and a job saves the name and reaches the battle")
+def enter_and_create(page):
     page.b.tap(*page.wait_shown("hud/looks/grid/look03", 5))
     page.b.tap(*page.wait_shown("hud/jobs/knight", 5))
     time.sleep(0.3)
@@ -190,4 +257,5 @@ def run(ctx):
     name_reaches_game(page)
     twenty_cut_to_sixteen(page, ctx.artifacts)
     keyboard_moves_field(page)
+    han_name_drawn(page, ctx.folder, ctx.artifacts)
     enter_and_create(page)
