@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"CyrillicBesideHan", "Ада勇者", U"Ада勇者", false, 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
+#ifndef __EMSCRIPTEN__
+// The desktop's own faces and CJK face are files; the page's are fetched from beside it instead.
 TEST(FontFallbackFaces, TheGameDrawsAHanNameWithTheCjkFaceAndALatinOneWithItsOwn) {
     FontCache fonts;
     EXPECT_TRUE(fonts.ready("勇者"));
@@ -129,6 +131,7 @@ TEST(FontFallbackFaces, TheGameDrawsAHanNameWithTheCjkFaceAndALatinOneWithItsOwn
     EXPECT_TRUE(hasEveryGlyph(han, U"勇者"));
     EXPECT_EQ(fonts.font(false, 24, "Zoë Жанна"), fonts.font(false, 24));
 }
+#endif
 
 TEST(FontFallbackFaces, AMissingCjkFaceIsReportedOnceAndItsCharactersDrawAsBoxes) {
     LogCapture log;
