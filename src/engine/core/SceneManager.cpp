@@ -16,6 +16,7 @@ struct State {
     std::unique_ptr<Scene> replaced;  // kept alive until its running frame ends
     std::shared_ptr<AsyncOperation> pending;
     std::vector<std::string> missing;  // what the sources said during the last lookup
+    std::uint64_t activations = 0;
 };
 State& state() {
     static State s;
@@ -58,6 +59,7 @@ Scene& SceneManager::setActiveScene(std::unique_ptr<Scene> scene) {
         state().replaced = std::move(state().active);
     state().active.reset();
     state().active = std::move(scene);
+    ++state().activations;
     if (state().active->building()) state().active->finishBuilding();
     return *state().active;
 }
@@ -133,6 +135,8 @@ void SceneManager::tick() {
 }
 
 Scene* SceneManager::activeScene() { return state().active.get(); }
+
+std::uint64_t SceneManager::activations() { return state().activations; }
 
 void SceneManager::releaseReplacedScene() { state().replaced.reset(); }
 

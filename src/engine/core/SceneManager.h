@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ public:
     static Scene& setActiveScene(std::unique_ptr<Scene> scene);
 
     static Scene* activeScene();
+    // Scenes made active so far. The frame that wakes one has spent much of its time on that.
+    static std::uint64_t activations();
     static void unloadAll();
 
     // Frame loop: advances pending loads and activates a finished one.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/PixelOps.h"
 #include "engine/resources/Picture.h"
 #include "engine/resources/Resources.h"
@@ -52,8 +53,8 @@ constexpr int kLargest = 4096;
 constexpr std::int64_t kWorkPerPicture = 20000;
 #ifdef __EMSCRIPTEN__
 // The browser has no thread to make pictures on: a scene's first frame made all of them at once
-// (a battle's 255 ms). About 30 ms of rasterising at a phone's speed per frame, beyond the first.
-constexpr std::int64_t kDefaultWorkPerFrame = 900000;
+// (a battle's 255 ms). About 20 ms of rasterising at a phone's speed per frame, beyond the first.
+constexpr std::int64_t kDefaultWorkPerFrame = 450000;
 #else
 constexpr std::int64_t kDefaultWorkPerFrame = 0;
 #endif
@@ -178,7 +179,8 @@ int rasterStep(int pixels) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
-    : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(kDefaultWorkPerFrame) {
+    : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(kDefaultWorkPerFrame),
+      activationsSeen_(SceneManager::activations()) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -232,7 +234,10 @@ void TextureCache::nextFrame() {
     ++frame_;
     workThisFrame_ = 0;
     dropRasters();
-    takeFinished();
+    const std::uint64_t activations = SceneManager::activations();
+    if (activations != activationsSeen_ && workPerFrame_ > 0) workThisFrame_ = workPerFrame_;
+    activationsSeen_ = activations;
+    if (workPerFrame_ <= 0 || workThisFrame_ < workPerFrame_) takeFinished();
     if (frame_ % 30 != 0) return;
     evict(pictures_);
     evict(texts_);
@@ -346,11 +351,15 @@ void TextureCache::keepReady(const std::string& name, int pixelWidth, int pixelH
         it->second->lastUsed = frame_;
         return;
     }
+    PictureKey key{name, w, h, flipX, flipY};
+    if (rasterisedThisFrame_.contains(std::forward_as_tuple(name, w, h)) && !making_.contains(key)) {
+        makePicture(*p, key);  // the mirror of one just made
+        return;
+    }
     // One picture at a time is made in the background, so the game's own thread keeps its core; the
     // others are asked for again next frame. Only an SVG is rasterised there; anything else is
     // decoded once and resampled here.
     if (!making_.empty()) return;
-    PictureKey key{name, w, h, flipX, flipY};
     if (p->isSvg()) making_.emplace(std::move(key), makeInBackground(*p, {w, h}, flipX, flipY));
     else if (fitsThisFrame(key)) makePicture(*p, key);
 }

@@ -101,6 +101,7 @@ public:
     // fixed part for reading its file); 0 leaves it unbounded. The first picture of a frame is always
     // made; one that does not fit after it is drawn from a texture of it at another size, or not at
     // all, until a later frame makes it. Counted in work, not time, so a run draws the same every time.
+    // While bounded, the frame that woke a scene makes none: waking it was that frame's work.
     void setWorkPerFrame(std::int64_t units) { workPerFrame_ = units; }
     static std::int64_t workOf(int pixelWidth, int pixelHeight);
     // The work spent making pictures in this frame.
@@ -153,6 +154,7 @@ private:
     std::int64_t picturesMade_ = 0;
     std::int64_t workPerFrame_;
     std::int64_t workThisFrame_ = 0;
+    std::uint64_t activationsSeen_;
     // SVG pictures rasterised in this frame, by name and size: a mirrored copy asked for next (a
     // scenery continued on both sides) is mirrored from these instead of rasterised again.
     struct Raster {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/Resources.h"
 #include "support/TestSupport.h"
@@ -37,6 +39,7 @@ protected:
     }
     void TearDown() override {
         cache.reset();
+        SceneManager::unloadAll();
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(target);
         Resources::setRoot(oldRoot);
@@ -106,6 +109,21 @@ TEST_F(PictureWorkPerFrame, EachFrameMakesWhatFitsItsWorkAndTheRestComeInLaterFr
             }
         }
         EXPECT_EQ(cache->picturesMade(), 4);
+    }
+}
+
+TEST_F(PictureWorkPerFrame, TheFrameThatWakesASceneMakesNoPictureWhileTheWorkIsBounded) {
+    for (const std::int64_t work : {std::int64_t{0}, TextureCache::workOf(200, 100)}) {
+        SCOPED_TRACE(work ? "bounded" : "unbounded");
+        cache = std::make_unique<TextureCache>(sdl);
+        cache->setWorkPerFrame(work);
+        SceneManager::setActiveScene(std::make_unique<Scene>("probe"));
+        cache->nextFrame();
+        const bool drawnAtOnce = cache->picture("probe/a", 200, 100).texture != nullptr;
+        EXPECT_EQ(drawnAtOnce, work == 0);
+        cache->nextFrame();
+        EXPECT_NE(cache->picture("probe/a", 200, 100).texture, nullptr);
+        EXPECT_EQ(cache->picturesMade(), 1);
     }
 }
 
