@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@ struct State {
     std::shared_ptr<AsyncOperation> pending;
     std::vector<std::string> missing;  // what the sources said during the last lookup
     std::uint64_t activations = 0;
+    std::chrono::steady_clock::time_point frameStart = std::chrono::steady_clock::now();
 };
 State& state() {
     static State s;
@@ -92,6 +94,7 @@ std::shared_ptr<AsyncOperation> SceneManager::failedLoad(const std::string& scen
 }
 
 void SceneManager::tick() {
+    state().frameStart = std::chrono::steady_clock::now();
     auto op = state().pending;
     if (!op) return;
     // One stage per frame, so a caller can watch progress move.
@@ -137,6 +140,10 @@ void SceneManager::tick() {
 Scene* SceneManager::activeScene() { return state().active.get(); }
 
 std::uint64_t SceneManager::activations() { return state().activations; }
+
+double SceneManager::secondsIntoFrame() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - state().frameStart).count();
+}
 
 void SceneManager::releaseReplacedScene() { state().replaced.reset(); }
 

@@ -58,6 +58,8 @@ public:
     static Scene* activeScene();
     // Scenes made active so far. The frame that wakes one has spent much of its time on that.
     static std::uint64_t activations();
+    // Seconds since this frame's tick began (the frame loop ticks the scenes first).
+    static double secondsIntoFrame();
     static void unloadAll();
 
     // Frame loop: advances pending loads and activates a finished one.

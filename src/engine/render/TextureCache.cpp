@@ -55,9 +55,13 @@ constexpr std::int64_t kWorkPerPicture = 20000;
 // The browser has no thread to make pictures on: a scene's first frame made all of them at once
 // (a battle's 255 ms). About 20 ms of rasterising at a phone's speed per frame, beyond the first.
 constexpr std::int64_t kDefaultWorkPerFrame = 450000;
+// What a frame may have spent before drawing and still rasterise a picture (at most ~45 ms) in it.
+constexpr double kDefaultBusyFrameSeconds = 0.025;
 #else
 constexpr std::int64_t kDefaultWorkPerFrame = 0;
+constexpr double kDefaultBusyFrameSeconds = 0;
 #endif
+constexpr int kMostRestingFrames = 3;
 constexpr std::size_t kVariants = 3;  // tints or sizes of one texture in use at once
 constexpr std::int64_t kSettleFrames = 20;
 const double kNearby = std::log(1.25);  // how far off a stand-in's size may be, either way
@@ -180,7 +184,7 @@ int rasterStep(int pixels) {
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
     : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(kDefaultWorkPerFrame),
-      activationsSeen_(SceneManager::activations()) {
+      activationsSeen_(SceneManager::activations()), busyFrameSeconds_(kDefaultBusyFrameSeconds) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -235,8 +239,13 @@ void TextureCache::nextFrame() {
     workThisFrame_ = 0;
     dropRasters();
     const std::uint64_t activations = SceneManager::activations();
-    if (activations != activationsSeen_ && workPerFrame_ > 0) workThisFrame_ = workPerFrame_;
+    // The first frame sets the drawing itself up (the context, its shaders); it makes no picture either.
+    // A few busy frames in a row at most, so pictures still come while every frame runs long.
+    const bool busy = activations != activationsSeen_ || frame_ == 1 ||
+                      (busyFrameSeconds_ > 0 && SceneManager::secondsIntoFrame() > busyFrameSeconds_);
     activationsSeen_ = activations;
+    restingFrames_ = busy && workPerFrame_ > 0 && restingFrames_ < kMostRestingFrames ? restingFrames_ + 1 : 0;
+    if (restingFrames_ > 0) workThisFrame_ = workPerFrame_;
     if (workPerFrame_ <= 0 || workThisFrame_ < workPerFrame_) takeFinished();
     if (frame_ % 30 != 0) return;
     evict(pictures_);

@@ -101,9 +101,14 @@ public:
     // fixed part for reading its file); 0 leaves it unbounded. The first picture of a frame is always
     // made; one that does not fit after it is drawn from a texture of it at another size, or not at
     // all, until a later frame makes it. Counted in work, not time, so a run draws the same every time.
-    // While bounded, the frame that woke a scene makes none: waking it was that frame's work.
+    // While bounded, the first frame and a frame that woke a scene make none: setting the drawing up
+    // and waking the scene were those frames' work.
     void setWorkPerFrame(std::int64_t units) { workPerFrame_ = units; }
     static std::int64_t workOf(int pixelWidth, int pixelHeight);
+    // A frame already this many seconds old when drawing begins (a sound device opened, a scene
+    // woken) makes no picture either, while the work is bounded; 0 never counts the time. At most
+    // three frames in a row go without.
+    void setBusyFrameSeconds(double seconds) { busyFrameSeconds_ = seconds; }
     // The work spent making pictures in this frame.
     std::int64_t workThisFrame() const { return workThisFrame_; }
     std::size_t size() const { return pictures_.size() + texts_.size(); }
@@ -155,6 +160,8 @@ private:
     std::int64_t workPerFrame_;
     std::int64_t workThisFrame_ = 0;
     std::uint64_t activationsSeen_;
+    double busyFrameSeconds_;
+    int restingFrames_ = 0;  // busy frames in a row that made no picture
     // SVG pictures rasterised in this frame, by name and size: a mirrored copy asked for next (a
     // scenery continued on both sides) is mirrored from these instead of rasterised again.
     struct Raster {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -36,6 +37,14 @@ protected:
         target = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(target);
         cache = std::make_unique<TextureCache>(sdl);
+    }
+    // A cache bounded to `work` a frame, past its first frame (which makes no picture while bounded).
+    std::unique_ptr<TextureCache> startedCache(std::int64_t work) {
+        auto started = std::make_unique<TextureCache>(sdl);
+        started->setWorkPerFrame(work);
+        started->setBusyFrameSeconds(0);
+        started->nextFrame();
+        return started;
     }
     void TearDown() override {
         cache.reset();
@@ -91,8 +100,7 @@ TEST_F(PictureWorkPerFrame, EachFrameMakesWhatFitsItsWorkAndTheRestComeInLaterFr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        cache = std::make_unique<TextureCache>(sdl);
-        cache->setWorkPerFrame(c.work);
+        cache = startedCache(c.work);
         for (std::size_t frame = 0; frame < c.drawnPerFrame.size(); ++frame) {
             cache->nextFrame();
             std::vector<bool> drawn;
@@ -112,11 +120,40 @@ TEST_F(PictureWorkPerFrame, EachFrameMakesWhatFitsItsWorkAndTheRestComeInLaterFr
     }
 }
 
+TEST_F(PictureWorkPerFrame, TheFirstFrameAndFramesBusyBeforeDrawingWaitButNeverMoreThanThreeInARow) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* what;
+        std::int64_t work;
+        double busySeconds;
+        bool slowFrames;
+        std::vector<bool> drawnPerFrame;
+    } cases[] = {
+        {"unbounded: drawn at once, however busy", 0, 0.005, true, {true}},
+        {"bounded: the first frame waits, a quick one draws", TextureCache::workOf(200, 100), 10.0, false, {false, true}},
+        {"bounded and busy: three frames wait, the fourth draws", TextureCache::workOf(200, 100), 0.005, true,
+         {false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache = std::make_unique<TextureCache>(sdl);
+        cache->setWorkPerFrame(c.work);
+        cache->setBusyFrameSeconds(c.busySeconds);
+        std::vector<bool> drawn;
+        for (std::size_t frame = 0; frame < c.drawnPerFrame.size(); ++frame) {
+            SceneManager::tick();  // the frame begins
+            if (c.slowFrames) std::this_thread::sleep_for(10ms);
+            cache->nextFrame();
+            drawn.push_back(cache->picture("probe/a", 200, 100).texture != nullptr);
+        }
+        EXPECT_EQ(drawn, c.drawnPerFrame);
+    }
+}
+
 TEST_F(PictureWorkPerFrame, TheFrameThatWakesASceneMakesNoPictureWhileTheWorkIsBounded) {
     for (const std::int64_t work : {std::int64_t{0}, TextureCache::workOf(200, 100)}) {
         SCOPED_TRACE(work ? "bounded" : "unbounded");
-        cache = std::make_unique<TextureCache>(sdl);
-        cache->setWorkPerFrame(work);
+        cache = startedCache(work);
         SceneManager::setActiveScene(std::make_unique<Scene>("probe"));
         cache->nextFrame();
         const bool drawnAtOnce = cache->picture("probe/a", 200, 100).texture != nullptr;
@@ -128,7 +165,7 @@ TEST_F(PictureWorkPerFrame, TheFrameThatWakesASceneMakesNoPictureWhileTheWorkIsB
 }
 
 TEST_F(PictureWorkPerFrame, APictureWaitingForItsSizeIsDrawnFromItsTextureAtANearbySize) {
-    cache->setWorkPerFrame(TextureCache::workOf(160, 80));
+    cache = startedCache(TextureCache::workOf(160, 80));
     cache->nextFrame();
     const TextureCache::Entry before = cache->picture("probe/a", 150, 75);
     ASSERT_NE(before.texture, nullptr);
@@ -157,8 +194,7 @@ TEST_F(PictureWorkPerFrame, AMirroredCopyInTheSameFrameIsTheExactMirrorWithoutRa
 
     for (bool firstFlipped : {false, true}) {
         SCOPED_TRACE(firstFlipped ? "the mirrored side first" : "the plain side first");
-        cache = std::make_unique<TextureCache>(sdl);
-        cache->setWorkPerFrame(1);  // no room for a second rasterising in a frame
+        cache = startedCache(1);  // no room for a second rasterising in a frame
         cache->nextFrame();
         const TextureCache::Entry first = cache->picture("probe/a", 120, 60, firstFlipped);
         const TextureCache::Entry second = cache->picture("probe/a", 120, 60, !firstFlipped);
