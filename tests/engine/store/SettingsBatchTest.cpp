@@ -17,6 +17,7 @@
 #include "engine/store/ChildProcess.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "support/KilledWriter.h"
 #include "support/TestSupport.h"
 
 namespace orvo {
@@ -156,48 +157,22 @@ TEST(SettingsBatch, AKillDuringABatchLeavesAllOfItOrNone) {
     const fs::path file = dir / "settings.sqlite";
     std::int32_t saved = 0;
     for (int run = 0; run < 12; ++run) {
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(reports[0]);
-            try {
-                SqliteSettingsStore store(file);
-                // Texts of some size, so that a commit takes long enough to be cut into.
-                const std::string padding(16 * 1024, 'p');
-                for (std::int32_t i = store.getInt("rank") + 1;; ++i) {
-                    SettingsBatch batch;
-                    batch.setInt("rank", i);
-                    batch.setString("inventoryeqs", padding + std::to_string(i));
-                    batch.setString("playerName", "hero " + std::to_string(i));
-                    if (!store.commit(batch) || ::write(reports[1], &i, sizeof i) != sizeof i) break;
-                }
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::close(reports[1]);
         const int killAfter = std::uniform_int_distribution<int>(0, 300)(draws);
-        std::int32_t lastReported = saved;
-        std::string bytes;
-        int count = 0;
-        char buffer[256];
-        for (;;) {
-            const ssize_t n = ::read(reports[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-            for (; bytes.size() >= sizeof(std::int32_t); bytes.erase(0, sizeof(std::int32_t)), ++count) {
-                std::memcpy(&lastReported, bytes.data(), sizeof lastReported);
-                if (count == killAfter) ::kill(pid, SIGKILL);
+        const test::KilledWriterRun killed = test::runKilledWriter(killAfter, saved, [&](int report) {
+            SqliteSettingsStore store(file);
+            // Texts of some size, so that a commit takes long enough to be cut into.
+            const std::string padding(16 * 1024, 'p');
+            for (std::int32_t i = store.getInt("rank") + 1;; ++i) {
+                SettingsBatch batch;
+                batch.setInt("rank", i);
+                batch.setString("inventoryeqs", padding + std::to_string(i));
+                batch.setString("playerName", "hero " + std::to_string(i));
+                if (!store.commit(batch) || ::write(report, &i, sizeof i) != sizeof i) break;
             }
-        }
-        ::close(reports[0]);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << run << ": the child stopped by itself";
+        });
+        ASSERT_TRUE(killed.started);
+        ASSERT_TRUE(killed.killed) << "run " << run << ": the child stopped by itself";
+        const std::int32_t lastReported = killed.lastReported;
 
         SqliteSettingsStore after(file);
         saved = after.getInt("rank");
