@@ -203,6 +203,14 @@ TEST_F(PictureWorkPerFrame, AMirroredCopyInTheSameFrameIsTheExactMirrorWithoutRa
         EXPECT_EQ(pixelsOf(first), reference[firstFlipped]);
         EXPECT_EQ(pixelsOf(second), reference[!firstFlipped]);
     }
+    // A mirror kept ready for later is mirrored at once too, not queued to be rasterised.
+    cache = startedCache(1);
+    cache->nextFrame();
+    ASSERT_NE(cache->picture("probe/a", 120, 60).texture, nullptr);
+    cache->keepReady("probe/a", 120, 60, true);
+    EXPECT_TRUE(cache->isReady("probe/a", 120, 60, true));
+    EXPECT_EQ(pixelsOf(cache->picture("probe/a", 120, 60, true)), reference[1]);
+    EXPECT_EQ(cache->workThisFrame(), TextureCache::workOf(120, 60));
     // The rasterised pixels are kept for their own frame only: a mirror asked for later is rasterised.
     cache = std::make_unique<TextureCache>(sdl);
     cache->nextFrame();
