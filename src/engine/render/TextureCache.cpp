@@ -51,16 +51,12 @@ constexpr std::int64_t kKeepLargeFrames = 1800;
 constexpr int kLargest = 4096;
 // Reading and parsing a picture's file, in pixels' worth of work.
 constexpr std::int64_t kWorkPerPicture = 20000;
-#ifdef __EMSCRIPTEN__
 // The browser has no thread to make pictures on: a scene's first frame made all of them at once
 // (a battle's 255 ms). About 20 ms of rasterising at a phone's speed per frame, beyond the first.
-constexpr std::int64_t kDefaultWorkPerFrame = 450000;
+constexpr std::int64_t kBrowserWorkPerFrame = 450000;
 // What a frame may have spent before drawing and still rasterise a picture (at most ~45 ms) in it.
-constexpr double kDefaultBusyFrameSeconds = 0.025;
-#else
-constexpr std::int64_t kDefaultWorkPerFrame = 0;
-constexpr double kDefaultBusyFrameSeconds = 0;
-#endif
+constexpr double kBrowserBusyFrameSeconds = 0.025;
+bool boundedFromNowOn = false;
 constexpr int kMostRestingFrames = 3;
 constexpr std::size_t kVariants = 3;  // tints or sizes of one texture in use at once
 constexpr std::int64_t kSettleFrames = 20;
@@ -183,8 +179,8 @@ int rasterStep(int pixels) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
-    : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(kDefaultWorkPerFrame),
-      activationsSeen_(SceneManager::activations()), busyFrameSeconds_(kDefaultBusyFrameSeconds) {
+    : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(boundedFromNowOn ? kBrowserWorkPerFrame : 0),
+      activationsSeen_(SceneManager::activations()), busyFrameSeconds_(boundedFromNowOn ? kBrowserBusyFrameSeconds : 0) {
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -193,6 +189,12 @@ TextureCache::~TextureCache() {
     for (auto& [key, job] : making_) SDL_FreeSurface(job.get().surface);
     if (scratch_) SDL_DestroyTexture(scratch_);
     dropRasters();
+}
+
+void TextureCache::boundInTheBrowser() {
+#ifdef __EMSCRIPTEN__
+    boundedFromNowOn = true;
+#endif
 }
 
 std::int64_t TextureCache::workOf(int pixelWidth, int pixelHeight) {

@@ -105,6 +105,9 @@ public:
     // and waking the scene were those frames' work.
     void setWorkPerFrame(std::int64_t units) { workPerFrame_ = units; }
     static std::int64_t workOf(int pixelWidth, int pixelHeight);
+    // Caches made from now on are bounded at the browser's work and busy time when this runs in
+    // the browser; elsewhere (the desktop, headless runs, tests) every picture is made when drawn.
+    static void boundInTheBrowser();
     // A frame already this many seconds old when drawing begins (a sound device opened, a scene
     // woken) makes no picture either, while the work is bounded; 0 never counts the time. At most
     // three frames in a row go without.

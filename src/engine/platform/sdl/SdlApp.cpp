@@ -124,6 +124,7 @@ int runWindowed(const WindowOptions& options) {
                     Notice::tapAt(Letterbox::fit(Input::screenSize()).toReference(e.position));
         });
         listenToPage();
+        TextureCache::boundInTheBrowser();  // the page has no thread to make pictures on
 
         const auto held = std::make_unique<Frames>(*shown);
         const auto frame = [&frames = *held]() -> bool {
