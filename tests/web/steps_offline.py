@@ -108,8 +108,10 @@ def reload(page):
 
 
 def wait_first_frame(page, timeout):
-    page.b.wait_for("window.orvoStats && window.orvoStats.firstFrameMs > 0", timeout, "the landing's first frame")
-    return page.b.evaluate("window.orvoStats.firstFrameMs")
+    """When the landing's first whole frame (every picture it holds drawn) was presented, in ms
+    since the page was opened."""
+    page.b.wait_for("window.orvoStats && window.orvoStats.wholeFrameMs > 0", timeout, "the landing's first whole frame")
+    return page.b.evaluate("window.orvoStats.wholeFrameMs")
 
 
 def wait_worker_active(browser, timeout):
@@ -405,7 +407,7 @@ def first_frame_figures(browser, folder, artifacts):
             browser.send("Emulation.setCPUThrottlingRate", {"rate": 1})
     figures = {"network": "9 Mbit/s down, 170 ms latency", "cpuSlowdown": 4,
                "firstVisitMs": round(first), "secondVisitMs": round(second), "goalsMs": GOALS_MS}
-    print("web-check: first frame at 9 Mbit/s, 170 ms, CPU 4x slower: first visit %.2f s (goal %.1f s),"
+    print("web-check: first whole frame at 9 Mbit/s, 170 ms, CPU 4x slower: first visit %.2f s (goal %.1f s),"
           " second visit from the service worker %.2f s (goal %.1f s)" %
           (first / 1000, GOALS_MS["firstVisit"] / 1000, second / 1000, GOALS_MS["secondVisit"] / 1000), flush=True)
     with open(os.path.join(artifacts, "first-frame.json"), "w") as out:

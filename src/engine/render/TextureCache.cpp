@@ -239,6 +239,7 @@ template <class Map> void TextureCache::evict(Map& map) {
 void TextureCache::nextFrame() {
     ++frame_;
     workThisFrame_ = 0;
+    picturesHeldBack_ = 0;
     dropRasters();
     const std::uint64_t activations = SceneManager::activations();
     // The first frame sets the drawing itself up (the context, its shaders); it makes no picture either.
@@ -403,6 +404,7 @@ TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidt
     PictureKey key{name, size.first, size.second, flipX, flipY};
     // A mirror of a picture rasterised in this frame costs a copy, so it is made however busy the frame is.
     if (!fitsThisFrame(key) && !rasterisedThisFrame_.contains(std::forward_as_tuple(name, size.first, size.second))) {
+        ++picturesHeldBack_;
         if (Slot* standIn = nearby(name, size, flipX, flipY)) return use(*standIn);
         return {};
     }

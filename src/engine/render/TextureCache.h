@@ -114,6 +114,9 @@ public:
     void setBusyFrameSeconds(double seconds) { busyFrameSeconds_ = seconds; }
     // The work spent making pictures in this frame.
     std::int64_t workThisFrame() const { return workThisFrame_; }
+    // Pictures asked for in this frame and left for a later one (drawn at another size or not at
+    // all): zero once the frame shows everything it holds.
+    int picturesHeldBack() const { return picturesHeldBack_; }
     std::size_t size() const { return pictures_.size() + texts_.size(); }
     // Pictures made so far, drawn or prepared (each size and mirroring counts).
     std::int64_t picturesMade() const { return picturesMade_; }
@@ -152,6 +155,7 @@ private:
     SDL_Renderer* renderer_;
     bool software_ = false;
     std::int64_t frame_ = 0;
+    int picturesHeldBack_ = 0;
     SlotPtr softDot_;
     SDL_Texture* scratch_ = nullptr;  // the texture of transformed()
     int scratchW_ = 0, scratchH_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +111,8 @@ TEST_F(PictureWorkPerFrame, EachFrameMakesWhatFitsItsWorkAndTheRestComeInLaterFr
                 drawn.push_back(cache->picture(name, 200 * k, 100 * k).texture != nullptr);
             }
             EXPECT_EQ(drawn, c.drawnPerFrame[frame]) << "frame " << frame;
+            // What waits is counted, so the page knows a frame that shows everything.
+            EXPECT_EQ(cache->picturesHeldBack(), std::count(drawn.begin(), drawn.end(), false)) << "frame " << frame;
             if (c.work > 0 && cache->workThisFrame() > c.work) {
                 // Only a frame's first picture may take it over its work.
                 EXPECT_EQ(frame, 0u);

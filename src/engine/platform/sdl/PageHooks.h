@@ -13,6 +13,10 @@ bool showOnPage(const std::string& text);
 // (saves that will not outlast the tab).
 void listenToPage();
 
+// A frame was presented; `whole` when it held back none of its pictures. The page times its start
+// by the first whole frame, not by the first frame, which may show the scene before its pictures.
+void framePresented(bool whole);
+
 // The game has quit: the page stops its sound, writes the save back and shows its goodbye. The
 // desktop's window simply closes.
 void leavePage();

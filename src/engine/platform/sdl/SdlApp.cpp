@@ -157,6 +157,7 @@ int runWindowed(const WindowOptions& options) {
             if (Scene* scene = SceneManager::activeScene()) renderer.render(*scene);
             if (!framesArePaced()) waitForTurn(pacer);
             SDL_RenderPresent(window.renderer());
+            framePresented(renderer.textures().picturesHeldBack() == 0);
             return true;
         };
         runFrames(frame);

@@ -4,6 +4,7 @@ namespace orvo {
 
 bool showOnPage(const std::string&) { return false; }
 void listenToPage() {}
+void framePresented(bool) {}
 void leavePage() {}
 
 } // namespace orvo

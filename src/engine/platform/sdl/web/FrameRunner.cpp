@@ -10,10 +10,9 @@
 EM_JS(void, orvo_publish_frame_times, (double frames, double intervalMedian, double intervalP99, double workMedian,
                                        double workP99), {
     var stats = (typeof window !== 'undefined' ? window : globalThis).orvoStats || {};
-    if (!stats.firstFrameMs) {
-        stats.firstFrameMs = performance.now();  // since the page was opened
-        if (stats.onFirstFrame) stats.onFirstFrame();
-    }
+    // Since the page was opened. The page's cover goes at the first whole frame (PageHooks), which
+    // may come a few frames later: a frame may hold pictures back for the next ones.
+    if (!stats.firstFrameMs) stats.firstFrameMs = performance.now();
     stats.frames = frames;
     stats.frameMs = {median: intervalMedian, p99: intervalP99};
     stats.workMs = {median: workMedian, p99: workP99};

@@ -23,6 +23,14 @@ EM_JS(void, orvo_page_listen, (), {
     if (phone && phone.gameListens) phone.gameListens();
 });
 
+// The first frame that shows everything it holds: the page's start is over (its cover goes).
+EM_JS(void, orvo_page_whole_frame, (), {
+    var stats = (typeof window !== 'undefined' ? window : globalThis).orvoStats;
+    if (!stats || stats.wholeFrameMs) return;
+    stats.wholeFrameMs = performance.now();  // since the page was opened
+    if (stats.onFirstFrame) stats.onFirstFrame();
+});
+
 EM_JS(void, orvo_page_quit, (), {
     var phone = (typeof window !== 'undefined' ? window : globalThis).orvoPhone;
     if (phone && phone.quit) phone.quit();
@@ -61,6 +69,13 @@ namespace orvo {
 
 bool showOnPage(const std::string& text) { return orvo_page_show_problem(text.c_str()) != 0; }
 void listenToPage() { orvo_page_listen(); }
+
+void framePresented(bool whole) {
+    static bool told = false;
+    if (!whole || told) return;
+    told = true;
+    orvo_page_whole_frame();
+}
 // The page's frames end here, never returning to the program's own ending: what it would do on the
 // way out (the scene's components taking leave, the sound closed) is done now.
 void leavePage() {
