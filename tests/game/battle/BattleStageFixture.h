@@ -18,6 +18,8 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/FullEnergy.h"
 #include "game/battle/TreasureBox.h"
@@ -109,6 +111,20 @@ protected:
         pointerDown(at);
         step();
         pointerUp(at);
+        step();
+    }
+
+    // A tap on the middle of a canvas object.
+    void tapObject(const std::string& path) {
+        UiNode node;
+        ASSERT_TRUE(UiLayout::locate(object(path), node)) << path;
+        tap(Letterbox::fit(Input::screenSize()).toScreen(node.toCanvas.apply(node.rect.center())));
+    }
+    // A key held for one frame, then released, as the tap's finger is.
+    void pressKey(Key key) {
+        Input::queueKey(key, true);
+        step();
+        Input::queueKey(key, false);
         step();
     }
 

@@ -47,13 +47,6 @@ protected:
         load();
         BattleFieldController::getNowHero()->getThisRoleAttr().lifeValue -= 40.f;
     }
-    // A key held for one frame, then released, as the tap's finger is.
-    void pressKey(Key key) {
-        Input::queueKey(key, true);
-        step();
-        Input::queueKey(key, false);
-        step();
-    }
     void pressPad(PadButton button) {
         Input::queuePad(button, true);
         step();
@@ -61,12 +54,6 @@ protected:
         step();
     }
     bool shown(const std::string& path) const { return object(path).activeInHierarchy(); }
-    // A tap on the middle of a canvas object.
-    void tapObject(const std::string& path) {
-        UiNode node;
-        ASSERT_TRUE(UiLayout::locate(object(path), node)) << path;
-        tap(Letterbox::fit(Input::screenSize()).toScreen(node.toCanvas.apply(node.rect.center())));
-    }
 };
 
 TEST_F(DesktopControls, AKeyOrAGamepadButtonDoesWhatATapOnItsButtonDoes) {

@@ -45,24 +45,7 @@ protected:
         seconds(2.f);
     }
 
-    void backKey() {
-        Input::queueKey(Key::Back, true);
-        step();
-        Input::queueKey(Key::Back, false);
-        step();
-    }
-    void pressKey(Key key) {
-        Input::queueKey(key, true);
-        step();
-        Input::queueKey(key, false);
-        step();
-    }
     bool shown(const std::string& path) const { return object(path).activeInHierarchy(); }
-    void tapObject(const std::string& path) {
-        UiNode node;
-        ASSERT_TRUE(UiLayout::locate(object(path), node)) << path;
-        tap(Letterbox::fit(Input::screenSize()).toScreen(node.toCanvas.apply(node.rect.center())));
-    }
     // The hero loses life to the boss within the given time once the fight runs.
     bool heroIsHitWithin(float s) {
         const float before = BattleFieldController::getNowHero()->getThisRoleAttr().lifeValue;
@@ -74,7 +57,7 @@ protected:
 TEST_F(QuestionPause, TheBackKeysQuestionHoldsTheFightAndFightOnGoesBackToIt) {
     battleUnderWay();
     ASSERT_TRUE(GamePause::holdsScreenAwake());
-    backKey();
+    pressKey(Key::Back);
     ASSERT_TRUE(shown(kQuestion));
     EXPECT_EQ(at<Text>("hud/quitPanel/plate/text").text, "Leave the battle for the kingdom?");
     EXPECT_FALSE(shown(kPausePanel)) << "the question is the only panel";
@@ -104,7 +87,7 @@ TEST_F(QuestionPause, TheBackKeysQuestionHoldsTheFightAndFightOnGoesBackToIt) {
 TEST_F(QuestionPause, LeaveGoesToTheKingdomWithTheClockRunningThere) {
     battleUnderWay();
     test::installBuiltPackages();
-    backKey();
+    pressKey(Key::Back);
     const double heldAt = Time::time();
     tapObject("hud/quitPanel/plate/okBtn");
     ASSERT_TRUE(runUntil([&] { return SceneManager::activeScene()->name() == "kingdom"; }, kFramesPerSecond));
@@ -133,7 +116,7 @@ TEST_F(QuestionPause, TheQuestionHoldsThroughOtherPausesAndFightOnResumes) {
         c.before();
         step();
         Input::reset();
-        backKey();
+        pressKey(Key::Back);
         ASSERT_TRUE(shown(kQuestion));
         c.during();
         step();
@@ -156,7 +139,7 @@ TEST_F(QuestionPause, BetweenABosssDeathAndTheNextBossTheBackKeyIsIgnored) {
     felledByNextBlow();
     step();
     const double before = Time::time();
-    backKey();
+    pressKey(Key::Back);
     EXPECT_FALSE(shown(kQuestion));
     EXPECT_FALSE(at<GamePause>("pause").isHeldForQuestion());
     seconds(1.f);
