@@ -37,6 +37,7 @@
 #include "game/combat/RoleAttribute.h"
 #include "game/combat/RoleTemplate.h"
 #include "game/persistence/DataController.h"
+#include "support/FightBeat.h"
 #include "support/FrameTiming.h"
 
 using namespace orvo;
@@ -63,9 +64,7 @@ Scene& loadBattle() {
     return SceneManager::loadScene("battle");
 }
 
-void keepStanding(RoleAttribute& a) {
-    if (a.lifeValue < 0.5f * a.maxLifeValue) a.lifeValue = a.maxLifeValue;
-}
+using bench::keepStanding;
 
 // A software renderer drawing into a 1920x1080 picture, kept over all frames as the game keeps it.
 class SoftwareScreen {
@@ -117,18 +116,7 @@ void SoftwareUpdateAndDraw(benchmark::State& state) {
         return;
     }
     long frame = 0;
-    auto update = [&] {
-        BattleFieldController* battle = BattleFieldController::me;
-        if (battle && battle->nowEnemy) {
-            if (frame % 8 == 0) battle->atkBtn();
-            if (frame % 24 == 4) battle->energyBtn();
-            if (frame % 40 == 2) battle->lifeBtn();
-            keepStanding(battle->nowEnemy->getThisRoleAttr());
-            if (RoleTemplate* hero = BattleFieldController::getNowHero()) keepStanding(hero->getThisRoleAttr());
-        }
-        ++frame;
-        FrameLoop::step(kDelta);
-    };
+    auto update = [&] { bench::fightFrame(frame++, kDelta); };
     for (int i = 0; i < 240; ++i) {  // past the first frames and the background preparation
         update();
         screen.draw();

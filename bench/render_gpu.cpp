@@ -31,29 +31,14 @@
 #include "game/combat/RoleTemplate.h"
 #include "game/persistence/DataController.h"
 
+#include "support/FightBeat.h"
+
 using namespace orvo;
 
 namespace {
 
 constexpr float kDelta = 1.f / 60.f;
 using Clock = std::chrono::steady_clock;
-
-void keepStanding(RoleAttribute& a) {
-    if (a.lifeValue < 0.5f * a.maxLifeValue) a.lifeValue = a.maxLifeValue;
-}
-
-// One frame of a fight: the hero presses its buttons on a fixed beat and nobody falls.
-void fightFrame(long frame) {
-    BattleFieldController* battle = BattleFieldController::me;
-    if (battle && battle->nowEnemy) {
-        if (frame % 8 == 0) battle->atkBtn();
-        if (frame % 24 == 4) battle->energyBtn();
-        if (frame % 40 == 2) battle->lifeBtn();
-        keepStanding(battle->nowEnemy->getThisRoleAttr());
-        if (RoleTemplate* hero = BattleFieldController::getNowHero()) keepStanding(hero->getThisRoleAttr());
-    }
-    FrameLoop::step(kDelta);
-}
 
 // A hidden window of the given pixels with an accelerated renderer, or why there is none.
 class GpuScreen {
@@ -123,12 +108,12 @@ void GpuFightDraw(benchmark::State& state) {
         }
         long frame = 0;
         for (; frame < 240; ++frame) {  // past the first frames and the pictures' preparation
-            fightFrame(frame);
+            bench::fightFrame(frame, kDelta);
             screen.draw();
         }
         std::vector<double> draws, blended, overwritten;
         for (auto _ : state) {
-            fightFrame(frame++);
+            bench::fightFrame(frame++, kDelta);
             const auto t0 = Clock::now();
             screen.draw();
             draws.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());

@@ -30,6 +30,8 @@
 #include "game/combat/RoleTemplate.h"
 #include "game/persistence/DataController.h"
 
+#include "support/FightBeat.h"
+
 using namespace orvo;
 
 namespace {
@@ -37,22 +39,6 @@ namespace {
 constexpr float kDelta = 1.f / 60.f;
 constexpr int kHeight = 1080;
 using Clock = std::chrono::steady_clock;
-
-void keepStanding(RoleAttribute& a) {
-    if (a.lifeValue < 0.5f * a.maxLifeValue) a.lifeValue = a.maxLifeValue;
-}
-
-// One frame of a fight: the hero presses its buttons on a fixed beat and nobody falls.
-void fightFrame(long frame) {
-    BattleFieldController* battle = BattleFieldController::me;
-    if (battle && battle->nowEnemy) {
-        if (frame % 8 == 0) battle->atkBtn();
-        if (frame % 24 == 4) battle->energyBtn();
-        keepStanding(battle->nowEnemy->getThisRoleAttr());
-        if (RoleTemplate* hero = BattleFieldController::getNowHero()) keepStanding(hero->getThisRoleAttr());
-    }
-    FrameLoop::step(kDelta);
-}
 
 void WideScreenDraw(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
@@ -74,12 +60,12 @@ void WideScreenDraw(benchmark::State& state) {
         SdlRenderer drawer(sdl);
         long frame = 0;
         for (; frame < 240; ++frame) {  // past the first frames and the pictures' preparation
-            fightFrame(frame);
+            bench::fightFrame(frame, kDelta, false);
             drawer.render(*SceneManager::activeScene());
         }
         std::vector<double> draws;
         for (auto _ : state) {
-            fightFrame(frame++);
+            bench::fightFrame(frame++, kDelta, false);
             const auto t0 = Clock::now();
             drawer.render(*SceneManager::activeScene());
             SDL_RenderPresent(sdl);
