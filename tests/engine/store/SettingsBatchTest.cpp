@@ -17,6 +17,7 @@
 #include "engine/store/ChildProcess.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/store/StoreKinds.h"
 #include "support/KilledWriter.h"
 #include "support/TestSupport.h"
 
@@ -25,34 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct InMemory {
-    static std::unique_ptr<SettingsStore> open(const test::TempFolder&) { return std::make_unique<MemorySettingsStore>(); }
-    static constexpr bool kKeepsAfterClosing = false;
-};
-
-struct Sqlite {
-    static std::unique_ptr<SettingsStore> open(const test::TempFolder& dir) {
-        return std::make_unique<SqliteSettingsStore>(dir / "settings.sqlite");
-    }
-    static constexpr bool kKeepsAfterClosing = true;
-};
-
 template <class Kind>
-class SettingsBatchContract : public ::testing::Test {
-protected:
-    test::TempFolder dir;
-    std::unique_ptr<SettingsStore> store = Kind::open(dir);
-};
-
-struct KindNames {
-    template <class Kind>
-    static std::string GetName(int) {
-        return std::is_same_v<Kind, InMemory> ? "InMemory" : "Sqlite";
-    }
-};
-
-using StoreKinds = ::testing::Types<InMemory, Sqlite>;
-TYPED_TEST_SUITE(SettingsBatchContract, StoreKinds, KindNames);
+class SettingsBatchContract : public test::StoreOfKind<Kind> {};
+TYPED_TEST_SUITE(SettingsBatchContract, test::StoreKinds, test::StoreKindNames);
 
 TYPED_TEST(SettingsBatchContract, EveryWriteOfABatchIsSavedInItsOrder) {
     SettingsStore& s = *this->store;

@@ -9,39 +9,15 @@
 
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "engine/store/StoreKinds.h"
 #include "support/TestSupport.h"
 
 namespace orvo {
 namespace {
 
-struct InMemory {
-    static std::unique_ptr<SettingsStore> open(const test::TempFolder&) {
-        return std::make_unique<MemorySettingsStore>();
-    }
-};
-
-struct Sqlite {
-    static std::unique_ptr<SettingsStore> open(const test::TempFolder& dir) {
-        return std::make_unique<SqliteSettingsStore>(dir / "settings.sqlite");
-    }
-};
-
 template <class Kind>
-class SettingsStoreContract : public ::testing::Test {
-protected:
-    test::TempFolder dir;
-    std::unique_ptr<SettingsStore> store = Kind::open(dir);
-};
-
-struct KindNames {
-    template <class Kind>
-    static std::string GetName(int) {
-        return std::is_same_v<Kind, InMemory> ? "InMemory" : "Sqlite";
-    }
-};
-
-using StoreKinds = ::testing::Types<InMemory, Sqlite>;
-TYPED_TEST_SUITE(SettingsStoreContract, StoreKinds, KindNames);
+class SettingsStoreContract : public test::StoreOfKind<Kind> {};
+TYPED_TEST_SUITE(SettingsStoreContract, test::StoreKinds, test::StoreKindNames);
 
 std::string jsonLikeText(std::size_t size) {
     std::string text = "[";
