@@ -9,4 +9,10 @@ namespace orvo {
 // leaves nothing behind. False with the reason in `error`.
 bool findDisplay(std::string& error);
 
+// With SDL's video started: whether its driver shows something (the rule findDisplay applies).
+bool videoDriverShows();
+
+// What a start without a display is told.
+inline constexpr const char* kNoDisplay = "no display found; run with --headless or under xvfb-run";
+
 } // namespace orvo

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl/FrameClock.h"
 #include "engine/platform/sdl/FrameRunner.h"
+#include "engine/platform/sdl/DisplayProbe.h"
 #include "engine/platform/sdl/PageHooks.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
@@ -46,13 +47,6 @@ bool handleWindowEvent(const SDL_Event& e, SdlWindow& window) {
 
 // SDL falls back to drivers that show nothing when there is no display; a player would wait for
 // a window that never comes.
-bool hasRealDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string name = driver ? driver : "";
-    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-    return !(name == "offscreen" || name == "dummy") || (chosen && *chosen);
-}
-
 // What the frames work on. Held on the heap: in the browser the frames run on after runWindowed
 // has returned to the page, and its stack is reused.
 struct Frames {
@@ -72,8 +66,6 @@ struct Frames {
     // (a virtual display) a window may never be given the focus at all.
     bool away = false;
 };
-
-constexpr const char* kNoDisplay = "no display found; run with --headless or under xvfb-run";
 
 void waitForTurn(FramePacer& pacer) {
     const std::uint64_t wait = pacer.waitBefore(SDL_GetPerformanceCounter());
@@ -96,7 +88,7 @@ int runWindowed(const WindowOptions& options) {
         Debug::logError(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
         return 1;
     }
-    if (!hasRealDisplay()) {
+    if (!videoDriverShows()) {
         Debug::logError(kNoDisplay);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
