@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build setup bench asan clean soak fuzz web web-serve web-check web-test
+.PHONY: play test build setup bench asan clean soak fuzz web web-serve web-check web-test screens
 # Plain `make` builds the game and its tools.
 .DEFAULT_GOAL := build
 
@@ -48,6 +48,10 @@ web-check: web
 # The logic tests as wasm under node.
 web-test: web
 	@scripts/web-test
+
+# Pictures of every scene and panel at four screen sizes, in $(BUILD_DIR)/screens.
+screens: build
+	@scripts/screens --build-dir $(BUILD_DIR) --jobs $(JOBS)
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan
