@@ -111,6 +111,7 @@ std::string toLine(const RunRecord& r) {
                     {"magic", r.magicPointsWon},
                     {"points", r.skillPointsWon},
                     {"damage", r.damageBySource},
+                    {"start", {r.attackAtStart, r.defenceAtStart, r.lifeAtStart}},
                     {"fault", r.fault}};
     return j.dump();
 }
@@ -144,6 +145,11 @@ std::optional<RunRecord> fromLine(const std::string& line, std::string& error) {
         r.magicPointsWon = j.at("magic").get<std::int64_t>();
         r.skillPointsWon = j.at("points").get<std::int64_t>();
         r.fault = j.at("fault").get<std::string>();
+        std::array<double, 3> start{};
+        if (!readArray(j.at("start"), start)) throw std::out_of_range("start");
+        r.attackAtStart = start[0];
+        r.defenceAtStart = start[1];
+        r.lifeAtStart = start[2];
         if (!readOptionals(j.at("kill"), r.secondsToKill) || !readOptionals(j.at("life"), r.lifeLeft) ||
             !readOptionals(j.at("fought"), r.secondsFought) ||
             !readArray(j.at("finishers"), r.finishers) || !readArray(j.at("potions"), r.potionsUsed) ||

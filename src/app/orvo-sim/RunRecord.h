@@ -53,6 +53,8 @@ struct RunRecord {
     std::int64_t magicPointsWon = 0;
     std::int64_t skillPointsWon = 0;
     std::array<double, kDamageSources> damageBySource{};
+    // The hero's figures once the battle has set it up (skills, look, equipment and hero power).
+    double attackAtStart = 0.0, defenceAtStart = 0.0, lifeAtStart = 0.0;
     // A broken rule seen by the check: "frame N: what"; empty when none.
     std::string fault;
 

@@ -47,7 +47,7 @@
 namespace orvo::sim {
 namespace {
 
-void resetEngine(std::uint32_t seed) {
+void resetEngine(std::uint32_t seed, bool keepStore) {
     SceneManager::unloadAll();
     Time::reset();
     Input::reset();
@@ -56,7 +56,7 @@ void resetEngine(std::uint32_t seed) {
     AudioListener::reset();
     PackageDownloader::install(nullptr);
     Random::seedRun(seed);
-    SettingsStore::install(std::make_unique<MemorySettingsStore>());
+    if (!keepStore) SettingsStore::install(std::make_unique<MemorySettingsStore>());
     AdService::install(nullptr);
 }
 
@@ -97,8 +97,8 @@ void resetGame() {
 
 } // namespace
 
-void resetRunStatics(std::uint32_t seed) {
-    resetEngine(seed);
+void resetRunStatics(std::uint32_t seed, bool keepStore) {
+    resetEngine(seed, keepStore);
     resetGame();
 }
 

@@ -1,5 +1,6 @@
 #include "app/orvo-sim/SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -54,11 +55,30 @@ const char* simUsage() {
            "  --taps-per-second F      taps of the hand not holding attack (default 6)\n"
            "  --random-presses F       random policy: presses a second (default 12)\n"
            "\n"
+           "Campaigns (one player's battles in a row, the save carried between them):\n"
+           "  --campaign N             play N battles for each player; between two battles the player\n"
+           "                           acts in town through the game's own pages\n"
+           "  --campaigns M            players (default 1), from seeds S, S+1, ...\n"
+           "  --between NAME           greedy | none (default greedy). greedy wears the best item of each\n"
+           "                           slot, forges every magic point and spends every skill point by\n"
+           "                           the split; none never spends\n"
+           "  --spend A,B,C,D,E,F      greedy: shares of the skill points for skills 1 ... 6 (default\n"
+           "                           1,1,1,1,1,1)\n"
+           "  --ads-per-day N          advertisements watched at the pharmacy each day (default 0)\n"
+           "  --battles-per-day N      battles a day (default 5)\n"
+           "  --shard I/N              play only the campaigns whose index i has i % N == I (0 <= I < N);\n"
+           "                           'orvo-sim merge A.csv B.csv ...' joins the parts' CSV files\n"
+           "\n"
            "Report:\n"
-           "  --csv FILE               one row per run\n"
-           "  --plot DIR               PNG pictures: survival over ranks, time per boss, damage by source\n"
+           "  --csv FILE               one row per run (per battle of a campaign)\n"
+           "  --plot DIR               PNG pictures: survival over ranks, time per boss, damage by source;\n"
+           "                           of campaigns, progress.svg and figures.svg (and PNG copies when\n"
+           "                           rsvg-convert is on the PATH)\n"
            "  --quiet                  no summary table\n"
            "  --help\n"
+           "\n"
+           "orvo-sim merge A.csv B.csv ... [--csv FILE] [--plot DIR] [--quiet]\n"
+           "  joins the CSV files of a campaign run's shards into the report of one unsharded run\n"
            "Exit status: 0 done, 1 a run failed its check (or a report could not be written), 2 bad\n"
            "arguments or set-up.\n";
 }
@@ -189,8 +209,58 @@ const std::map<std::string, Apply, std::less<>>& valueFlags() {
         {"--scenes", text([](SimOptions& o, std::string_view v) { o.run.sceneFolder = std::string(v); })},
         {"--csv", text([](SimOptions& o, std::string_view v) { o.csvFile = std::string(v); })},
         {"--plot", text([](SimOptions& o, std::string_view v) { o.plotFolder = std::string(v); })},
+        {"--campaign", whole(1, kMaxCampaignBattles, [](SimOptions& o, long long n) {
+             o.campaign.battles = static_cast<std::int32_t>(n);
+         })},
+        {"--campaigns", whole(1, kMaxCampaigns, [](SimOptions& o, long long n) { o.campaign.campaigns = n; })},
+        {"--between",
+         [](std::string_view v, SimOptions& o) -> std::string {
+             if (v == "greedy") o.campaign.between = BetweenPolicy::greedy;
+             else if (v == "none") o.campaign.between = BetweenPolicy::none;
+             else return "unknown player policy '" + std::string(v) + "' (greedy or none)";
+             return "";
+         }},
+        {"--spend",
+         [](std::string_view v, SimOptions& o) -> std::string {
+             if (!wholeList(v, 1000, o.campaign.spend)) return "six whole numbers 0 ... 1000 are expected";
+             for (std::int32_t s : o.campaign.spend)
+                 if (s > 0) return "";
+             return "at least one share above 0 is expected";
+         }},
+        {"--ads-per-day",
+         whole(0, kMaxAdsPerDay, [](SimOptions& o, long long n) { o.campaign.adsPerDay = static_cast<std::int32_t>(n); })},
+        {"--battles-per-day", whole(1, kMaxCampaignBattles, [](SimOptions& o, long long n) {
+             o.campaign.battlesPerDay = static_cast<std::int32_t>(n);
+         })},
+        {"--shard",
+         [](std::string_view v, SimOptions& o) -> std::string {
+             const std::size_t slash = v.find('/');
+             long long index = 0, count = 0;
+             if (slash == std::string_view::npos || !toWhole(v.substr(slash + 1), 1, kMaxCampaigns, count) ||
+                 !toWhole(v.substr(0, slash), 0, count - 1, index))
+                 return "'" + std::string(v) + "' is not I/N with 0 <= I < N";
+             o.campaign.shardIndex = index;
+             o.campaign.shardCount = count;
+             return "";
+         }},
     };
     return flags;
+}
+
+// The flags that belong to campaigns, and those that belong to single battles.
+std::string campaignConflict(const SimOptions& o, const std::vector<std::pair<std::string, std::string>>& given) {
+    auto has = [&](const char* flag) {
+        return std::any_of(given.begin(), given.end(), [&](const auto& g) { return g.first == flag; });
+    };
+    if (o.campaign.battles == 0) {
+        for (const char* flag : {"--campaigns", "--between", "--spend", "--ads-per-day", "--battles-per-day", "--shard"})
+            if (has(flag)) return std::string(flag) + ": only with --campaign N";
+        return "";
+    }
+    if (has("--runs")) return "--runs: a campaign counts --campaigns, not --runs";
+    if (has("--start-rank")) return "--start-rank: a campaign's battles start at boss 1, as the game's do";
+    if (has("--spend") && o.campaign.between != BetweenPolicy::greedy) return "--spend: only the greedy player spends";
+    return "";
 }
 
 } // namespace
@@ -239,6 +309,10 @@ std::optional<SimOptions> parseSimOptions(int argc, const char* const* argv, std
             error = name + ": " + problem;
             return std::nullopt;
         }
+    }
+    if (const std::string problem = campaignConflict(o, given); !problem.empty()) {
+        error = problem;
+        return std::nullopt;
     }
     if (const std::string problem = validateSetup(o.setup); !problem.empty()) {
         error = "set-up: " + problem;

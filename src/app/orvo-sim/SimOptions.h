@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/orvo-sim/CampaignSettings.h"
 #include "app/orvo-sim/Policy.h"
 #include "app/orvo-sim/SimSetup.h"
 #include "app/orvo-sim/Simulator.h"
@@ -20,6 +21,7 @@ struct SimOptions {
     int threads = 1;
     std::string csvFile;
     std::string plotFolder;
+    CampaignSettings campaign;
     bool quiet = false;
     bool help = false;
 };

@@ -618,7 +618,7 @@ void BattleRun::prepare() {
     previousSink_ = Debug::setSink([this](LogLevel level, std::string_view line) { onLine(level, line); });
     SceneManager::addSource("sim", folderSceneSource(options_.sceneFolder.empty() ? defaultSceneFolder()
                                                                                    : options_.sceneFolder));
-    applySetup(setup_);
+    if (!options_.keepStore) applySetup(setup_);
     loaded_ = load();
 }
 
@@ -631,6 +631,11 @@ RunRecord BattleRun::play(Policy& policy, std::uint32_t seed) {
     // each run plays as one loaded for it.
     Random::seedRun(seed);
     FrameLoop::step(options_.delta);  // the first frame sets the fighters up
+    if (const PlayableHero* h = hero()) {
+        record_.attackAtStart = h->attr.atk;
+        record_.defenceAtStart = h->attr.def;
+        record_.lifeAtStart = h->attr.maxLifeValue;
+    }
     fastForwardTo(setup_.startRank);
     if (FightWordController::me) {
         if (FightWordController::me->criWord) FightWordController::me->criWord->addStateBehaviour("action", criticals_);
@@ -661,8 +666,8 @@ void BattleRun::finish() {
 
 std::string defaultSceneFolder() { return std::string(ORVO_CONTENT_DIR) + "/scenes"; }
 
-PreparedBattle::PreparedBattle(const SimSetup& setup, const RunOptions& options) {
-    resetRunStatics(0);
+PreparedBattle::PreparedBattle(const SimSetup& setup, const RunOptions& options) : keepStore_(options.keepStore) {
+    resetRunStatics(0, keepStore_);
     run_ = std::make_unique<BattleRun>(setup, options);
     run_->prepare();
 }
@@ -671,7 +676,7 @@ PreparedBattle::~PreparedBattle() {
     run_->finish();
     run_.reset();
     // Nothing of this battle is left for the next: its scene is gone and the statics start over.
-    resetRunStatics(0);
+    resetRunStatics(0, keepStore_);
 }
 
 RunRecord PreparedBattle::play(std::string_view policyName, const PolicySettings& settings, std::uint32_t seed) {

@@ -24,6 +24,9 @@ struct RunOptions {
     bool lean = true;
     // Every log line of the run, with its frame number, goes to standard error.
     bool trace = false;
+    // The hero is the store as it stands (a campaign's save): the set-up is not written, and the
+    // store outlives the battle.
+    bool keepStore = false;
     // Called once the battle is set up, before the first frame the policy plays (a caller that
     // wants exact draws scripts them here).
     std::function<void()> beforeFirstFrame;
@@ -51,6 +54,7 @@ public:
 
 private:
     std::unique_ptr<BattleRun> run_;
+    bool keepStore_ = false;
 };
 
 // Plays one battle from `seed`. The process's engine and game statics are reset first and the

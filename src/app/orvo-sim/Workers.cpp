@@ -166,3 +166,104 @@ std::vector<RunRecord> runMany(const SimOptions& o, std::uint32_t first, std::in
 }
 
 } // namespace orvo::sim
+
+namespace orvo::sim {
+namespace {
+
+[[noreturn]] void jobWorkerMain(const std::vector<std::int64_t>& jobs, int w, int workers,
+                                const std::function<std::string(std::int64_t)>& work,
+                                const std::function<std::string(std::int64_t, const std::string&)>& failed, int fd) {
+    for (std::size_t i = static_cast<std::size_t>(w); i < jobs.size(); i += static_cast<std::size_t>(workers)) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) _exit(writeAll(fd, work(jobs[i])) ? 0 : 3);
+        if (pid < 0) {
+            if (!writeAll(fd, failed(jobs[i], std::string("no process (") + std::strerror(errno) + ")"))) _exit(3);
+            continue;
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+        if (!writeAll(fd, failed(jobs[i], exitText(status)))) _exit(3);
+    }
+    ::close(fd);
+    _exit(0);
+}
+
+} // namespace
+
+std::vector<std::string> linesFromWorkers(const std::vector<std::int64_t>& jobs, int workers,
+                                          const std::function<std::string(std::int64_t)>& work,
+                                          const std::function<std::string(std::int64_t, const std::string&)>& failed,
+                                          std::string& error) {
+    std::vector<std::string> lines;
+    if (jobs.empty()) return lines;
+    workers = static_cast<int>(std::clamp<std::int64_t>(workers, 1, static_cast<std::int64_t>(jobs.size())));
+    std::fflush(nullptr);
+    std::vector<Worker> pool(static_cast<std::size_t>(workers));
+    for (int w = 0; w < workers; ++w) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            error = std::string("no pipe for a worker: ") + std::strerror(errno);
+            break;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (int v = 0; v < w; ++v) ::close(pool[static_cast<std::size_t>(v)].fd);
+            jobWorkerMain(jobs, w, workers, work, failed, fds[1]);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            error = std::string("no worker process: ") + std::strerror(errno);
+            break;
+        }
+        pool[static_cast<std::size_t>(w)] = {pid, fds[0], {}, true};
+    }
+    for (;;) {
+        std::vector<pollfd> watch;
+        std::vector<Worker*> owners;
+        for (Worker& w : pool)
+            if (w.open && w.fd >= 0) {
+                watch.push_back({w.fd, POLLIN, 0});
+                owners.push_back(&w);
+            }
+        if (watch.empty()) break;
+        if (::poll(watch.data(), watch.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("waiting for the workers: ") + std::strerror(errno);
+            break;
+        }
+        for (std::size_t k = 0; k < watch.size(); ++k) {
+            if (!(watch[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = *owners[k];
+            char buffer[1 << 16];
+            const ssize_t n = ::read(w.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                w.open = false;
+                continue;
+            }
+            w.pending.append(buffer, static_cast<std::size_t>(n));
+            std::size_t start = 0;
+            for (std::size_t nl; (nl = w.pending.find('\n', start)) != std::string::npos; start = nl + 1)
+                lines.push_back(w.pending.substr(start, nl - start));
+            w.pending.erase(0, start);
+        }
+    }
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        Worker& w = pool[i];
+        if (w.fd >= 0) ::close(w.fd);
+        if (w.pid <= 0) continue;
+        int status = 0;
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && error.empty())
+            error = "worker " + std::to_string(i + 1) + " " + exitText(status);
+    }
+    return lines;
+}
+
+} // namespace orvo::sim
