@@ -118,7 +118,7 @@ void KingdomController::setHerOtherAttrToUI() {
     cycleImg(static_cast<std::int32_t>(static_cast<double>(rank) * 0.5));
     const std::int32_t points =
         shownCount("skill point total", DataController::getAllSkillPointIncludeSkillAndTotal());
-    setText(heroLevelTxt, std::to_string(points / kPointsPerLevel));
+    setText(heroLevelTxt, std::to_string(levelOf(points)));
     setText(playerName, DataController::getPlayerName());
 }
 

@@ -73,6 +73,8 @@ public:
     static constexpr float kLifeMax = 4000.f;
     static constexpr float kEnergyMax = 350.f;
     static constexpr std::int32_t kPointsPerLevel = 5;
+    // The hero's level from the grand total of skill points; the battle's portrait shows it too.
+    static std::int32_t levelOf(std::int32_t totalSkillPoints) { return totalSkillPoints / kPointsPerLevel; }
     // A stored counter above this is not one the game writes; it is shown, and logged.
     static constexpr std::int32_t kCounterCeiling = 1000000;
 
