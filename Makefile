@@ -50,7 +50,9 @@ web-test: web
 	@scripts/web-test
 
 # Pictures of every scene and panel at four screen sizes, in $(BUILD_DIR)/screens.
-screens: build
+# It builds only the game, its resources and packages, so a tool that does not build holds nothing up.
+screens: setup $(BUILD_DIR)/CMakeCache.txt
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target orvo
 	@scripts/screens --build-dir $(BUILD_DIR) --jobs $(JOBS)
 
 clean:
