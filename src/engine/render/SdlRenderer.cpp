@@ -251,8 +251,9 @@ bool SdlRenderer::continuesSides(const ScreenCopy& place) const {
     if (box_.width <= Letterbox::kWidth || place.angle != 0.f || place.w <= 0 || place.h <= 0) return false;
     const float middleLeft = box_.offset.x + (box_.width - Letterbox::kWidth) * 0.5f * box_.scale;
     const float middleRight = middleLeft + Letterbox::kWidth * box_.scale;
-    const bool spansMiddle = static_cast<float>(place.x) <= middleLeft + 0.5f &&
-                             static_cast<float>(place.x + place.w) >= middleRight - 0.5f;
+    // Place and width are rounded one by one, so the right edge may miss the middle's by a pixel.
+    const bool spansMiddle = static_cast<float>(place.x) <= middleLeft + 1.f &&
+                             static_cast<float>(place.x + place.w) >= middleRight - 1.f;
     const bool leavesColumns = place.x > clip_[0] || place.x + place.w < clip_[0] + clip_[2];
     return spansMiddle && leavesColumns;
 }

@@ -213,6 +213,32 @@ TEST_F(HeadlessSprites, WideScreensSeeMoreWorldAndSceneriesGoOnMirroredPastTheir
     EXPECT_EQ(at(draw().get(), 0.f, 540.f), blue);
 }
 
+// The scenery's place and width are rounded to pixels one by one, so at small sizes its right
+// edge may fall up to a pixel short of the 16:9 middle; the mirror images must come all the same.
+TEST_F(HeadlessSprites, WideScreensOfEverySizeFillTheirSideColumns) {
+    GameObject& scenery = ui.scene.createObject("scenery");
+    SpriteRenderer& back = scenery.addComponent<SpriteRenderer>();
+    back.sprite = "probe/blue";  // yellow left half, blue right half
+    back.size = {1920.f, 1080.f};
+    const Rgb yellow{255, 255, 0}, blue{0, 0, 255};
+    struct Screen {
+        int w, h;
+    };
+    // Phones held sideways (844x390 and twice it), and sizes between 19.5:9 and 21:9 whose
+    // rounding falls either way.
+    const Screen screens[] = {{844, 390}, {1688, 780}, {2400, 1080}, {2532, 1170}, {800, 360},
+                              {667, 300}, {1000, 460}, {1229, 567}, {2340, 1080}, {896, 414}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        const auto picture = draw(s.w, s.h);
+        ASSERT_TRUE(picture);
+        for (const int y : {0, s.h / 2, s.h - 1}) {
+            EXPECT_EQ(pixel(picture.get(), 0, y), yellow) << "left column, row " << y;
+            EXPECT_EQ(pixel(picture.get(), s.w - 1, y), blue) << "right column, row " << y;
+        }
+    }
+}
+
 TEST_F(HeadlessSprites, CoveringImagesKeepThePicturesShapeAndCutOffWhatOverflows) {
     // A square in four bands from the top: red, green, blue, yellow.
     SDL_Surface* bands = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
