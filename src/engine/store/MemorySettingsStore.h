@@ -1,9 +1,8 @@
 #pragma once
-#include <map>
 #include <string>
-#include <variant>
 
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SettingsValues.h"
 
 namespace orvo {
 
@@ -22,7 +21,7 @@ protected:
     void writeBatch(const SettingsBatch& batch) override;
 
 private:
-    std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
+    SettingsValues values_;
 };
 
 } // namespace orvo

@@ -127,6 +127,9 @@ void SqliteSettingsStore::open() {
 #else
     useWriteAheadLog();
     prepareStatements();
+#endif
+    values_ = readAll();
+#ifndef __EMSCRIPTEN__
     startCheckpointer();
 #endif
 }
@@ -135,9 +138,6 @@ void SqliteSettingsStore::open() {
 // copies what is left of the log back and removes it.
 void SqliteSettingsStore::close() {
     checkpointer_.reset();
-    selectInt_.reset();
-    selectText_.reset();
-    selectKey_.reset();
     upsert_.reset();
     deleteKey_.reset();
     deleteAll_.reset();
@@ -326,13 +326,32 @@ void SqliteSettingsStore::useRollbackJournal() {
 }
 
 void SqliteSettingsStore::prepareStatements() {
-    selectInt_ = prepare("SELECT value FROM settings WHERE key = ?1 AND kind = 'int'");
-    selectText_ = prepare("SELECT value FROM settings WHERE key = ?1 AND kind = 'text'");
-    selectKey_ = prepare("SELECT 1 FROM settings WHERE key = ?1");
     upsert_ = prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
                       "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     deleteKey_ = prepare("DELETE FROM settings WHERE key = ?1");
     deleteAll_ = prepare("DELETE FROM settings");
+}
+
+SettingsValues SqliteSettingsStore::readAll() const {
+    SettingsValues values;
+    Statement statement = prepare("SELECT key, kind, value FROM settings");
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = statement.get();
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+        if (!key || !kind) failOpen(sqlite3_errcode(db_.get()));
+        std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        if (std::strcmp(kind, "int") == 0) {
+            values.set(name, sqlite3_column_int(row, 2));
+            continue;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        if (!text) failOpen(sqlite3_errcode(db_.get()));
+        values.set(name, std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+    }
+    if (rc != SQLITE_DONE) failOpen(rc);
+    return values;
 }
 
 SqliteSettingsStore::Statement SqliteSettingsStore::prepare(const char* sql) const {
@@ -413,56 +432,29 @@ void SqliteSettingsStore::removeKey(const std::string& key) {
     runWrite(s, Action{"delete", &key, "from"});
 }
 
-std::int32_t SqliteSettingsStore::getInt(const std::string& key) const {
-    requireOpen(Action{"read", &key, "from"});
-    sqlite3_stmt* s = selectInt_.get();
-    ResetOnExit reset{s};
-    bindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return 0;
-    if (rc != SQLITE_ROW) failOn(Action{"read", &key, "from"}, rc);
-    return sqlite3_column_int(s, 0);
-}
+std::int32_t SqliteSettingsStore::getInt(const std::string& key) const { return values_.getInt(key); }
+std::string SqliteSettingsStore::getString(const std::string& key) const { return values_.getString(key); }
+bool SqliteSettingsStore::hasKey(const std::string& key) const { return values_.has(key); }
 
 void SqliteSettingsStore::writeInt(const std::string& key, std::int32_t value) {
     keepFileInPlace(Action{"save", &key, "to"});
     putInt(key, value);
     persistWrittenFiles();
-}
-
-std::string SqliteSettingsStore::getString(const std::string& key) const {
-    requireOpen(Action{"read", &key, "from"});
-    sqlite3_stmt* s = selectText_.get();
-    ResetOnExit reset{s};
-    bindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) failOn(Action{"read", &key, "from"}, rc);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    if (!text) failOn(Action{"read", &key, "from"}, sqlite3_errcode(db_.get()));
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    values_.set(key, value);
 }
 
 void SqliteSettingsStore::writeString(const std::string& key, const std::string& value) {
     keepFileInPlace(Action{"save", &key, "to"});
     putString(key, value);
     persistWrittenFiles();
-}
-
-bool SqliteSettingsStore::hasKey(const std::string& key) const {
-    requireOpen(Action{"read", &key, "from"});
-    sqlite3_stmt* s = selectKey_.get();
-    ResetOnExit reset{s};
-    bindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failOn(Action{"read", &key, "from"}, rc);
-    return rc == SQLITE_ROW;
+    values_.set(key, value);
 }
 
 void SqliteSettingsStore::eraseKey(const std::string& key) {
     keepFileInPlace(Action{"delete", &key, "from"});
     removeKey(key);
     persistWrittenFiles();
+    values_.erase(key);
 }
 
 void SqliteSettingsStore::eraseAll() {
@@ -471,6 +463,7 @@ void SqliteSettingsStore::eraseAll() {
     ResetOnExit reset{s};
     runWrite(s, Action{"clear"});
     persistWrittenFiles();
+    values_.clear();
 }
 
 // One transaction: its commit is one append to the log like a single write's, so a kill before
@@ -497,6 +490,7 @@ void SqliteSettingsStore::writeBatch(const SettingsBatch& batch) {
         failOn(action, why);
     }
     persistWrittenFiles();
+    values_.apply(batch);
 }
 
 void SqliteSettingsStore::failOpen(const std::string& problem) const {

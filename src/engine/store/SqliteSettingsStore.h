@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/store/SettingsStore.h"
+#include "engine/store/SettingsValues.h"
 #include "engine/store/WalCheckpointer.h"
 
 struct sqlite3;
@@ -19,6 +20,8 @@ namespace orvo {
 // the call returns:
 // it survives the game being killed; a power cut can only roll back its last moments (a second).
 // The log is copied back into the file on a thread of the store's own, never inside a write.
+// The values are read from the file once, when it is opened, and kept in memory beside it: a write
+// changes them only once the file has it, so reads, answered from memory, never wait on the disk.
 class SqliteSettingsStore : public SettingsStore {
 public:
     // Opens or creates the file (and its parent folders). Raises StoreError naming the file when
@@ -29,8 +32,9 @@ public:
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    // A read the disk refuses raises StoreError. A refused write is never reported as success:
-    // it is rolled back whole and reported through the store's write failure (see SettingsStore).
+    // Reads never touch the file. A refused write is never reported as success: it is rolled back
+    // whole, in the file and in memory, and reported through the store's write failure (see
+    // SettingsStore).
     std::int32_t getInt(const std::string& key) const override;
     std::string getString(const std::string& key) const override;
     bool hasKey(const std::string& key) const override;
@@ -81,6 +85,8 @@ private:
     void useWriteAheadLog();
     void useRollbackJournal();
     void prepareStatements();
+    // Every row of the file, as it is on opening.
+    SettingsValues readAll() const;
     Statement prepare(const char* sql) const;
     void exec(const char* sql) const;
     std::int64_t queryInt(const char* sql) const;
@@ -123,13 +129,11 @@ private:
     FileId fileId_;  // of the file opened, to notice when it is removed or replaced
     InstanceLock lock_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
-    Statement selectInt_;
-    Statement selectText_;
-    Statement selectKey_;
     Statement upsert_;
     Statement deleteKey_;
     Statement deleteAll_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
+    SettingsValues values_;  // what the file holds, as its last committed write left it
 };
 
 } // namespace orvo

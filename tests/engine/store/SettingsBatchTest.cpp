@@ -46,17 +46,24 @@ TYPED_TEST(SettingsBatchContract, EveryWriteOfABatchIsSavedInItsOrder) {
     ASSERT_TRUE(s.commit(batch)) << s.writeFailure();
     EXPECT_TRUE(s.commit(SettingsBatch{}));
 
+    const auto expectSaved = [](const SettingsStore& after) {
+        EXPECT_EQ(after.getInt("rank"), 5);
+        EXPECT_EQ(after.getString("playerName"), "Ann");
+        EXPECT_FALSE(after.hasKey("headitem"));
+        EXPECT_EQ(after.getString("potion01"), "now a text");
+        EXPECT_EQ(after.getInt("potion01"), 0);
+        EXPECT_FALSE(after.hasKey("neverStored"));
+    };
+    {
+        SCOPED_TRACE("read from the store that committed it");
+        expectSaved(s);
+    }
     if constexpr (TypeParam::kKeepsAfterClosing) {
+        SCOPED_TRACE("read after opening the file again");
         this->store.reset();
         this->store = TypeParam::open(this->dir);
+        expectSaved(*this->store);
     }
-    SettingsStore& after = *this->store;
-    EXPECT_EQ(after.getInt("rank"), 5);
-    EXPECT_EQ(after.getString("playerName"), "Ann");
-    EXPECT_FALSE(after.hasKey("headitem"));
-    EXPECT_EQ(after.getString("potion01"), "now a text");
-    EXPECT_EQ(after.getInt("potion01"), 0);
-    EXPECT_FALSE(after.hasKey("neverStored"));
 }
 
 // Refuses one key, as a full disk refuses the write that does not fit.

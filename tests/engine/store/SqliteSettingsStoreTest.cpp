@@ -168,6 +168,81 @@ TEST(SqliteSettingsStore, EveryWriteThatReturnedSurvivesAKillAtAnyMoment) {
 
 // In a game the saves come a few at a time; between them the background thread copies the log
 // back, so the file itself holds the latest values while the game is still running.
+// What the store answers for each of these keys: whether it has it, as a number and as a text.
+std::string answersFor(const SettingsStore& store) {
+    std::string out;
+    for (const char* key : {"rank", "playerName", "potion01", "inventoryeqs"})
+        out += std::string(key) + "=" + std::to_string(store.hasKey(key)) + "," + std::to_string(store.getInt(key)) +
+               ",'" + store.getString(key) + "' ";
+    return out;
+}
+
+// The store answers reads from memory: after each kind of write, what it answers is what the file
+// gives a store opened on it afterwards.
+TEST(SqliteSettingsStore, WhatTheStoreAnswersIsWhatTheFileHoldsAfterEveryKindOfWrite) {
+    struct Step {
+        const char* name;
+        std::function<bool(SettingsStore&)> write;
+    };
+    const std::vector<Step> steps = {
+        {"a number", [](SettingsStore& s) { return s.setInt("rank", 5); }},
+        {"a text", [](SettingsStore& s) { return s.setString("playerName", "Ann"); }},
+        {"a number becomes a text", [](SettingsStore& s) { return s.setString("rank", "five"); }},
+        {"the smallest number", [](SettingsStore& s) { return s.setInt("potion01", INT32_MIN); }},
+        {"a text with a zero byte", [](SettingsStore& s) { return s.setString("inventoryeqs", std::string("a\0b", 3)); }},
+        {"a key deleted", [](SettingsStore& s) { return s.deleteKey("playerName"); }},
+        {"a batch",
+         [](SettingsStore& s) {
+             SettingsBatch batch;
+             batch.setInt("rank", 7);
+             batch.deleteKey("potion01");
+             batch.setString("playerName", "Bo");
+             batch.setInt("playerName", 3);
+             return s.commit(batch);
+         }},
+        {"everything deleted", [](SettingsStore& s) { return s.deleteAll(); }},
+        {"a number after everything was deleted", [](SettingsStore& s) { return s.setInt("potion01", 2); }},
+    };
+    test::TempFolder dir;
+    const fs::path file = dir / "settings.sqlite";
+    auto store = std::make_unique<SqliteSettingsStore>(file);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.write(*store)) << store->writeFailure();
+        const std::string answered = answersFor(*store);
+        store.reset();
+        store = std::make_unique<SqliteSettingsStore>(file);
+        EXPECT_EQ(answered, answersFor(*store));
+    }
+    EXPECT_EQ(answersFor(*store), "rank=0,0,'' playerName=0,0,'' potion01=1,2,'' inventoryeqs=0,0,'' ");
+}
+
+// A change made to the file behind the store's back (here by another SQLite connection) is not
+// seen: reads never go to the file, so a frame that reads the store never waits on the disk.
+TEST(SqliteSettingsStore, ReadsAreAnsweredFromMemoryNotFromTheFile) {
+    test::TempFolder dir;
+    const fs::path file = dir / "settings.sqlite";
+    {
+        SqliteSettingsStore store(file);
+        ASSERT_TRUE(store.setInt("rank", 5));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 2000);
+        const int rc = sqlite3_exec(other,
+                                    "UPDATE settings SET value = 9 WHERE key = 'rank';"
+                                    "INSERT INTO settings (key, kind, value) VALUES ('playerName', 'text', 'Bo');",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        ASSERT_EQ(rc, SQLITE_OK);
+        EXPECT_EQ(store.getInt("rank"), 5);
+        EXPECT_FALSE(store.hasKey("playerName"));
+        EXPECT_EQ(store.getString("playerName"), "");
+    }
+    SqliteSettingsStore reopened(file);
+    EXPECT_EQ(reopened.getInt("rank"), 9) << "the change behind the store's back reached the file";
+    EXPECT_EQ(reopened.getString("playerName"), "Bo");
+}
+
 TEST(SqliteSettingsStore, TheLogIsCopiedBackIntoTheFileWhileTheStoreIsOpen) {
     test::TempFolder dir;
     const fs::path file = dir / "settings.sqlite";
