@@ -24,6 +24,7 @@ const Color kBarBack = Color::rgba(40, 40, 40);
 const Color kBarFill = Color::rgba(60, 200, 90);  // the green bar the pharmacy tells players to wait for
 const Color kPanel = Color::rgba(20, 24, 40, 220);
 const Color kGold = Color::rgba(255, 214, 120);
+const char* const kSkipLabel = "Skip (no reward)";
 
 RectTransform& placed(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
     auto& rt = o.addComponent<RectTransform>();
@@ -108,10 +109,11 @@ HouseAdPlayer& HouseAdPlayer::create(Scene& scene, HouseAdService& service, std:
     placed(wait, {1.f, 1.f}, {-24.f, -24.f}, {360.f, 72.f});
     Text& countdown = label(wait, "text", "", 30, TextAnchor::MiddleRight);
 
+    // Closing before the end is a skip and earns nothing, so the button says so.
     GameObject& close = root.addChild("close");
-    placed(close, {1.f, 1.f}, {-24.f, -24.f}, {200.f, 72.f});
+    placed(close, {1.f, 1.f}, {-24.f, -24.f}, {360.f, 72.f});
     close.addComponent<Image>().color = kPanel;
-    label(close, "text", "Close", 34, TextAnchor::MiddleCenter);
+    label(close, "text", kSkipLabel, 34, TextAnchor::MiddleCenter);
     Button& button = close.addComponent<Button>();
     close.setActive(false);
 
@@ -151,7 +153,7 @@ void HouseAdPlayer::update() {
 }
 
 std::string HouseAdPlayer::waitText() const {
-    return "Close in " + std::to_string(static_cast<int>(std::ceil(closeDelay_ - elapsed_)));
+    return "Skip in " + std::to_string(static_cast<int>(std::ceil(closeDelay_ - elapsed_)));
 }
 
 void HouseAdPlayer::end(ShowResult result) {

@@ -15,7 +15,8 @@ class Text;
 class VideoClip;
 
 // A full-screen house advertisement: the clip's frames over everything, a progress bar along
-// the bottom and a close button in the top-right corner that appears after the close delay.
+// the bottom and a close button in the top-right corner that appears after the close delay;
+// until the clip's end it reads "Skip (no reward)", as closing then skips.
 // It plays on the unscaled clock, so a paused game does not hold it.
 class HouseAdPlayer : public Component {
 public:

@@ -21,6 +21,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/Text.h"
 
 using namespace orvo;
 using orvo::test::pixel;
@@ -160,16 +161,24 @@ TEST_F(HouseAdServiceTest, AClipWatchedToTheEndFinishesAndTheCloseButtonWaitsFor
     frames(1);
     EXPECT_EQ(heard.events, (std::vector<std::string>{"started rewardedVideo"}));
 
-    // Before its delay the close button is hidden and closing does nothing.
+    // Before its delay the close button is hidden, closing does nothing, and the corner counts down.
+    const Text* wait = SceneManager::activeScene()->find("HouseAdvertisement/wait/text")->getComponent<Text>();
+    ASSERT_NE(wait, nullptr);
     for (int i = 0; i < 100 && ad->elapsed() + kFrame < 1.5f; ++i) {
         frames(1);
         ASSERT_EQ(s.playing(), ad);
         EXPECT_FALSE(ad->closeShown()) << ad->elapsed();
+        EXPECT_EQ(wait->text, ad->elapsed() < 0.5f ? "Skip in 2" : "Skip in 1") << ad->elapsed();
         ad->close();
         ASSERT_EQ(s.playing(), ad) << "closed before its delay, at " << ad->elapsed();
     }
     frames(1);
     EXPECT_TRUE(ad->closeShown()) << ad->elapsed();
+    EXPECT_EQ(wait->text, "");
+    // Until the clip's end the button says what closing costs: the viewing counts as skipped.
+    const Text* word = ad->closeButton()->child("text")->getComponent<Text>();
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->text, "Skip (no reward)");
     EXPECT_NEAR(ad->progress()->value(), ad->elapsed() / 4.f, 1e-5f);
 
     while (s.playing() && Time::frameCount() < 1000) frames(1);
@@ -248,7 +257,7 @@ TEST_F(HouseAdServiceTest, TheAdvertisementAndTheBannerAreDrawnOverTheScene) {
     EXPECT_LT(middle.g, 40) << middle;
     EXPECT_GT(barDone.g, 150) << barDone;  // green where the clip has played
     EXPECT_LT(barToGo.g, 80) << barToGo;   // dark where it has not
-    const Rgb closeButton = pixel(ad.get(), 852, 14);  // an edge of the button, beside its word
+    const Rgb closeButton = pixel(ad.get(), 772, 14);  // an edge of the button, beside its word
     EXPECT_LT(closeButton.r, 100) << closeButton;  // the button's dark panel over the red clip
     // On a screen wider than 16:9 the bar still runs to the right edge.
     SurfacePtr wide = renderSceneToSurface(scene, 1200, 540);
