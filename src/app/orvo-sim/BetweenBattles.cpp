@@ -124,11 +124,12 @@ template <class Done> bool Town::stepUntil(Done done, const char* what) {
 void Town::wearBest(EquipmentControler& page) {
     const std::vector<EquipmentsID> owned = EquipmentControler::Action::inventory_getInventoryItems();
     const EquipmentLab& catalog = Equipment::getTotalEquipmentList();
+    const std::int32_t heroPower = EquipmentDataIoController::getTotalHeroPower();
     std::map<EquipmentType, std::pair<double, std::size_t>> best;
     for (std::size_t i = 0; i < owned.size(); ++i) {
         const EquipmentInstance* item = catalog.find(owned[i]);
         if (!item) continue;
-        const double worth = itemWorth(*item);
+        const double worth = itemWorth(*item, heroPower);
         const auto [slot, fresh] = best.try_emplace(item->getThisType(), worth, i);
         if (!fresh && worth > slot->second.first) slot->second = {worth, i};
     }
@@ -138,7 +139,7 @@ void Town::wearBest(EquipmentControler& page) {
         const EquipmentInstance* wornItem = catalog.find(worn);
         const EquipmentInstance& item = *catalog.find(owned[choice.second]);
         if (item.getId() == worn) continue;
-        if (wornItem && itemWorth(*wornItem) >= choice.first) continue;
+        if ((wornItem ? itemWorth(*wornItem, heroPower) : 0.0) >= choice.first) continue;
         const auto index = static_cast<std::int32_t>(choice.second);
         const std::int32_t itemPage = index / EquipmentControler::kSlotsPerPage;
         for (int turns = 0; EquipmentControler::BehaviorOfInventory::getNowPage() != itemPage; ++turns) {
@@ -235,13 +236,18 @@ TownVisit Town::visit(std::int32_t ads, std::uint32_t seed) {
 
 } // namespace
 
-double itemWorth(const EquipmentInstance& e) {
+double itemWorth(const EquipmentInstance& e, std::int32_t heroPower) {
+    // As the equipment totals after hero power scale each bonus (the miss cap left out).
+    const double p = heroPower;
+    auto grown = [p](double bonus, double divisor) { return bonus * (p / divisor + 1.0); };
     const double skillPoints = e.getSkillPoint_1() + e.getSkillPoint_2() + e.getSkillPoint_3() +
                                e.getSkillPoint_4() + e.getSkillPoint_5() + e.getSkillPoint_6();
-    return e.getATK() + e.getDef() + e.getAdditionalDamage() + e.getAdditionalDef() + 0.1 * e.getMaxLifeValue() +
-           0.2 * e.getMaxEnergyValue() +
-           0.5 * (e.getCriticalProbability() + e.getAddMissRate() + e.getLifeGenerationRate()) +
-           10.0 * e.getAtkSpeed() + skillPoints;
+    return grown(e.getATK(), 100) + grown(e.getDef(), 150) + grown(e.getAdditionalDamage(), 80) +
+           grown(e.getAdditionalDef(), 150) + 0.1 * grown(e.getMaxLifeValue(), 80) +
+           0.2 * grown(e.getMaxEnergyValue(), 250) +
+           0.5 * (grown(e.getCriticalProbability(), 100) + grown(e.getAddMissRate(), 100) +
+                  grown(e.getLifeGenerationRate(), 150)) +
+           0.1 * grown(e.getAtkSpeed(), 50) + skillPoints;
 }
 
 int nextSkillBySplit(const std::array<std::int32_t, 6>& points, const std::array<std::int32_t, 6>& shares) {

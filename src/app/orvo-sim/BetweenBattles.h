@@ -10,11 +10,12 @@
 
 namespace orvo::sim {
 
-// How much the greedy player values an item: attack, defence, the extra damage and extra defence
-// 1 each, life 0.1, energy 0.2, critical chance, miss chance and life regeneration 0.5 each,
-// attack speed 10, and each skill point it gives 1. The best item of a slot is the one of the
-// largest value, the first won on a tie; it is worn when it is worth more than the one worn.
-double itemWorth(const EquipmentInstance& item);
+// How much the greedy player values an item at a hero power: its bonuses as hero power enlarges
+// them, weighted attack, defence, the extra damage and extra defence 1 each, life 0.1, energy 0.2,
+// critical chance, miss chance and life regeneration 0.5 each, attack speed 0.1, and each skill
+// point it gives 1. The best item of a slot is the one of the largest value, the first won on a
+// tie; it is worn when it is worth more than the one worn (an empty slot is worth 0).
+double itemWorth(const EquipmentInstance& item, std::int32_t heroPower);
 
 // Which skill the next point goes to: the one furthest below its share (points / share
 // smallest), the lowest numbered on a tie; -1 when every share is 0.

@@ -180,10 +180,11 @@ std::string figuresSvg(const std::vector<CampaignBattle>& battles) {
             top = std::max(top, q(0.9));
         }
         const double x = 80 + (k % 2) * 580, y = 50 + (k / 2) * 250;
-        body += panel(x, y, 440, 170, names[k] + std::string(" going in: median (blue), 10% (orange), 90% (green)"),
-                      {median, low, high}, niceTop(top), "", false);
+        body += panel(x, y, 440, 170, names[k], {median, low, high}, niceTop(top), "", false);
     }
-    return document(1200, 800, body);
+    body += "<text x=\"80\" y=\"790\" font-size=\"14\">the hero going into each battle: median (blue), 10% "
+            "(orange) and 90% (green) of the campaigns</text>\n";
+    return document(1200, 810, body);
 }
 
 bool writeCampaignPlots(const std::vector<CampaignBattle>& battles, const std::string& folder, std::string& error) {
