@@ -252,6 +252,7 @@ void EquipmentControler::BehaviorOfInventory::showThisPageImageAndUpdateInstance
     if (me) {
         for (Image* slot : me->equipmentSlotInInventory) paint(slot, "emptySlot", kBlack);
         for (Image* border : me->inventorySlotBorder) tint(border, kSlotColor);
+        me->showSelectionFrame(-1);
     }
     nowPageEquipmentInstances.clear();
     if (count == 0) return;
@@ -263,6 +264,11 @@ void EquipmentControler::BehaviorOfInventory::showThisPageImageAndUpdateInstance
     }
 }
 
+void EquipmentControler::showSelectionFrame(std::int32_t slotIndex) {
+    for (std::size_t i = 0; i < inventorySlotSelected.size(); ++i)
+        show(inventorySlotSelected[i], static_cast<std::int32_t>(i) == slotIndex);
+}
+
 void EquipmentControler::BehaviorOfInventory::setSelectedSlot(std::int32_t slotIndex) {
     const auto shown = static_cast<std::int32_t>(nowPageEquipmentInstances.size());
     if (me && nowSelectedSlotIndex != -1) {
@@ -272,6 +278,7 @@ void EquipmentControler::BehaviorOfInventory::setSelectedSlot(std::int32_t slotI
     if (me) {
         tint(at(me->inventorySlotBorder, slotIndex), kClear);
         tint(at(me->equipmentSlotInInventory, slotIndex), kWhite);
+        me->showSelectionFrame(slotIndex);
     }
     nowSelectedSlotIndex = slotIndex;
     if (slotIndex < 0 || slotIndex > shown - 1) nowSlectedEQuipmentInstance.reset();
@@ -300,6 +307,7 @@ void EquipmentControler::describe(Fields& f) {
     f.field("weaponBackImg", weaponBackImg);
     f.field("equipmentSlotInInventory", equipmentSlotInInventory);
     f.field("inventorySlotBorder", inventorySlotBorder);
+    f.field("inventorySlotSelected", inventorySlotSelected);
     f.field("info_eqName", info_eqName);
     f.field("info_story", info_story);
     f.field("info_attrInfo", info_attrInfo);

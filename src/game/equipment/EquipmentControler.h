@@ -122,6 +122,9 @@ public:
     Image* weaponBackImg = nullptr;
     std::vector<Image*> equipmentSlotInInventory;
     std::vector<Image*> inventorySlotBorder;
+    // One frame per inventory slot, shown around the selected slot only: the slot's own border
+    // goes clear when it is selected, and without this the selected cell would lose its frame.
+    std::vector<GameObject*> inventorySlotSelected;
     Text* info_eqName = nullptr;
     Text* info_story = nullptr;
     Text* info_attrInfo = nullptr;
@@ -194,6 +197,8 @@ private:
     static inline std::set<std::string> reportedBadInput_;
 
     void playOnce(const char* clip);
+    // The selection frame around slot `slotIndex` only (none for -1).
+    void showSelectionFrame(std::int32_t slotIndex);
     void showCounters();
     void reportUnknownWornItems();
 };

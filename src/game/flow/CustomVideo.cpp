@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/persistence/DataController.h"
 
@@ -40,6 +43,18 @@ const char* clipName(int draw) {
     }
 }
 
+// A page button the release gives no address for (or one that would be refused) would do
+// nothing when pressed, so it is not shown.
+void hidePageButtonsWithNowhereToGo(const Scene& scene) {
+    const std::pair<const char*, const std::string*> pageOf[] = {
+        {"openMainPage", &pages().mainPage}, {"openExchange", &pages().exchange}, {"openBlog", &pages().blog},
+        {"corvaneKB", &pages().helpDesk},    {"openBeaconAppDownload", &pages().appDownload}};
+    for (Button* button : scene.findObjectsOfType<Button>())
+        for (const Event::Binding& binding : button->onClick.bindings())
+            for (const auto& [method, url] : pageOf)
+                if (binding.method == method && !isSecurePage(*url)) button->gameObject().setActive(false);
+}
+
 } // namespace
 
 void CustomVideo::describe(Fields& f) {
@@ -50,6 +65,7 @@ void CustomVideo::describe(Fields& f) {
 void CustomVideo::start() {
     me = this;
     showPanel(false);
+    if (const Scene* scene = gameObject().scene()) hidePageButtonsWithNowhereToGo(*scene);
 }
 
 void CustomVideo::onDestroy() {

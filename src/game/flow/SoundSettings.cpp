@@ -13,6 +13,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/persistence/DataController.h"
 
 namespace orvo {
 namespace {
@@ -40,7 +41,15 @@ void SoundSettings::describe(Fields& f) {
     f.field("muteToggle", muteToggle);
     f.field("musicValue", musicValue);
     f.field("effectsValue", effectsValue);
+    f.field("musicSwitchText", musicSwitchText);
+    f.field("muteText", muteText);
 }
+
+std::string SoundSettings::musicSwitchWords(bool musicOn) {
+    return musicOn ? "MUSIC button: music ON" : "MUSIC button: music OFF";
+}
+
+std::string SoundSettings::muteWords(bool muted) { return muted ? "Mute (M): ON" : "Mute (M): OFF"; }
 
 int SoundSettings::storedPercent(const char* key) {
     const std::string text = SettingsStore::current().getString(key);
@@ -110,6 +119,8 @@ void SoundSettings::showControls() {
     if (muteToggle) muteToggle->setIsOnWithoutNotify(storedMute());
     if (musicValue) musicValue->text = std::to_string(music) + "%";
     if (effectsValue) effectsValue->text = std::to_string(effects) + "%";
+    if (musicSwitchText) musicSwitchText->text = musicSwitchWords(DataController::isMusicOpen());
+    if (muteText) muteText->text = muteWords(storedMute());
 }
 
 } // namespace orvo

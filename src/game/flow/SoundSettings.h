@@ -28,6 +28,13 @@ public:
     Toggle* muteToggle = nullptr;
     Text* musicValue = nullptr;
     Text* effectsValue = nullptr;
+    // The panel's words for the two switches, each with its state: the stored music switch (the
+    // menu's MUSIC button, whether a scene's music plays at all) and the mute kept here.
+    Text* musicSwitchText = nullptr;
+    Text* muteText = nullptr;
+
+    static std::string musicSwitchWords(bool musicOn);
+    static std::string muteWords(bool muted);
 
     void describe(Fields& f) override;
 

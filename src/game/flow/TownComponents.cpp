@@ -1,11 +1,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/flow/LearningScene.h"
+#include "game/flow/HoldRepeatButton.h"
 #include "game/flow/ShowHeroAtt.h"
+#include "game/guide/SkillPointBadge.h"
 
 namespace orvo {
 
-// The kingdom and skill learning.
+// The kingdom and skill learning, and what leads a player there.
 void registerTownComponents() {
     defineComponent<LearningScene>("LearningScene")
         .method("addSkill01", &LearningScene::addSkill01)
@@ -22,6 +24,9 @@ void registerTownComponents() {
     defineComponent<ShowHeroAtt>("ShowHeroAtt")
         .method("openAttr", &ShowHeroAtt::openAttr)
         .method("closeAttr", &ShowHeroAtt::closeAttr);
+    defineComponent<HoldRepeatButton>("HoldRepeatButton");
+    // The guide's badge: the unspent points on the buttons that lead to spending them.
+    defineComponent<SkillPointBadge>("SkillPointBadge");
 }
 
 } // namespace orvo

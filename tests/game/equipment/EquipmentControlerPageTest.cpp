@@ -111,6 +111,31 @@ TEST_F(EquipmentPageTest, ASelectedItemShowsItsPanelAndAnEmptySlotHidesIt) {
     EXPECT_EQ(IO::getBodyItemName(), "");
 }
 
+// The selected slot's own border goes clear; a frame of its own goes around it instead, so the
+// cell never looks frameless, and only one slot wears it.
+TEST_F(EquipmentPageTest, OnlyTheSelectedSlotWearsTheSelectionFrameUntilThePageTurns) {
+    savePlayer(HeroJob::Knight);
+    ownFirst(20);
+    openPage();
+    const auto framed = [this] {
+        std::vector<int> slots;
+        for (int i = 0; i < EquipmentControler::kSlotsPerPage; ++i)
+            if (shown(slot(i) + "/selected")) slots.push_back(i);
+        return slots;
+    };
+    EXPECT_EQ(framed(), std::vector<int>{});
+    click(slot(1));
+    EXPECT_EQ(framed(), std::vector<int>{1});
+    EXPECT_EQ(at<Image>(slot(1)).color, EquipmentControler::kClear);
+    click(slot(7));
+    EXPECT_EQ(framed(), std::vector<int>{7});
+    click("hud/eqPage/nextBtn");
+    EXPECT_EQ(framed(), std::vector<int>{});
+    click(slot(5));  // past the two items of page 2: an empty slot is framed all the same
+    EXPECT_EQ(framed(), std::vector<int>{5});
+    EXPECT_FALSE(shown("hud/eqPage/info"));
+}
+
 TEST_F(EquipmentPageTest, WearingReplacesTheSlotKeepsBothItemsAndReachesTheNextBattle) {
     using enum EquipmentsID;
     savePlayer(HeroJob::Knight);

@@ -25,14 +25,14 @@ TEST_F(LearningSceneTest, KnightPageSpendsOnePointPerPressWithTheSuccessSound) {
     EXPECT_EQ(text("hud/knightPage/total"), "(60/500)");
     for (const char* skill : kKnightSkillTexts) EXPECT_EQ(text(skill), "(0)") << skill;
 
-    click("hud/knightPage/skill1/add");
+    tapObject("hud/knightPage/skill1/add");
     EXPECT_EQ(text("hud/knightPage/unspent"), "59");
     EXPECT_EQ(text("hud/knightPage/total"), "(60/500)");
     EXPECT_EQ(text("hud/knightPage/skill1/points"), "(1)");
     EXPECT_EQ(DataController::getSkill01PointNum(), 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"sfx/learn"}));
 
-    click("hud/knightPage/skill6/add");
+    tapObject("hud/knightPage/skill6/add");
     EXPECT_EQ(text("hud/knightPage/skill6/points"), "(1)");
     EXPECT_EQ(text("hud/knightPage/unspent"), "58");
 }
@@ -46,7 +46,7 @@ TEST_F(LearningSceneTest, WithoutUnspentPointsEveryButtonIsRefusedWithTheFailure
     EXPECT_EQ(text("hud/fighterPage/total"), "(75 / 500)");
     for (int skill = 1; skill <= 6; ++skill) {
         heard.clear();
-        click("hud/fighterPage/skill" + std::to_string(skill) + "/add");
+        tapObject("hud/fighterPage/skill" + std::to_string(skill) + "/add");
         EXPECT_EQ(heard, (std::vector<std::string>{"sfx/fail"})) << "skill " << skill;
     }
     EXPECT_EQ(text("hud/fighterPage/unspent"), "0");
@@ -118,7 +118,7 @@ TEST_F(LearningSceneTest, ThePreviewIsRebuiltAtEveryOpening) {
     click("hud/skillBar/attrBtn");
     EXPECT_NE(text("hud/attrPanel/plate/content").find("life:</color>  400"), std::string::npos);
     click("hud/attrPanel/plate/closeBtn");
-    click("hud/knightPage/skill1/add");
+    tapObject("hud/knightPage/skill1/add");
     click("hud/skillBar/attrBtn");
     EXPECT_NE(text("hud/attrPanel/plate/content").find("life:</color>  407"), std::string::npos);
 }
