@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace orvo {
 
@@ -13,6 +14,9 @@ void IntroduceController::describe(Fields& f) {
     f.field("enImgs", enImgs);
     f.field("chImgs", chImgs);
     f.field("targetShowImg", targetShowImg);
+    f.field("enTexts", enTexts);
+    f.field("chTexts", chTexts);
+    f.field("targetShowText", targetShowText);
     f.field("isTest", isTest);
 }
 
@@ -36,6 +40,7 @@ void IntroduceController::start() {
 void IntroduceController::show() {
     setPanelShown(true);
     nowImages = enImgs;
+    nowTexts = enTexts;
     index = 0;
     showPage();
 }
@@ -55,9 +60,11 @@ void IntroduceController::backBtn() {
 void IntroduceController::enTogButton() {
     if (isEn) {
         nowImages = enImgs;
+        nowTexts = enTexts;
         isEn = false;
     } else {
         nowImages = chImgs;
+        nowTexts = chTexts;
         isEn = true;
     }
     showPage();
@@ -71,6 +78,18 @@ void IntroduceController::showPage() {
         return;
     }
     targetShowImg->sprite = nowImages[static_cast<std::size_t>(index)];
+    showCaption();
+}
+
+void IntroduceController::showCaption() {
+    if (!targetShowText) return;
+    if (index >= static_cast<int>(nowTexts.size())) {
+        // A page without its words shows none rather than another page's.
+        Debug::logWarning("introduction: no caption for page " + std::to_string(index + 1) + " in the list shown");
+        targetShowText->text.clear();
+        return;
+    }
+    targetShowText->text = nowTexts[static_cast<std::size_t>(index)];
 }
 
 void IntroduceController::setPanelShown(bool shown) {

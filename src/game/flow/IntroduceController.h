@@ -8,9 +8,10 @@ namespace orvo {
 
 class GameObject;
 class Image;
+class Text;
 
 // The picture introduction shown to a device that has not finished a landing yet: pages in
-// English and Chinese, paged forward and back with wrap-around.
+// English and Chinese, each a picture with a caption, paged forward and back with wrap-around.
 class IntroduceController : public Component {
 public:
     static constexpr const char* kSeenKey = "isThisDeviceNewPlayer";
@@ -21,10 +22,15 @@ public:
     std::vector<std::string> enImgs;  // picture names, one per page
     std::vector<std::string> chImgs;  // the same pages in Chinese, same order
     Image* targetShowImg = nullptr;
+    // Each page's caption in the two languages, in the order of the pictures.
+    std::vector<std::string> enTexts;
+    std::vector<std::string> chTexts;
+    Text* targetShowText = nullptr;
     bool isTest = false;  // shows the introduction on every start
 
     // Runtime
     std::vector<std::string> nowImages;
+    std::vector<std::string> nowTexts;  // the captions of the list in use
     int index = 0;
     bool isEn = false;
 
@@ -45,6 +51,7 @@ protected:
 private:
     void show();
     void showPage();
+    void showCaption();
     void setPanelShown(bool shown);
 };
 

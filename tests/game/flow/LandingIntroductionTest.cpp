@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/render/PixelProbe.h"
 #include "engine/ui/Image.h"
 #include "game/flow/LoadingCircle.h"
 
@@ -16,32 +18,100 @@ protected:
         SettingsStore::current().deleteKey(IntroduceController::kSeenKey);
     }
     static std::string page() { return at<Image>("hud/introduction/page").sprite; }
+    static std::string caption() { return at<Text>("hud/introduction/caption/text").text; }
+    static IntroduceController& intro() { return at<IntroduceController>("hud/introduction"); }
 };
+
+// Han characters and the full-width punctuation between them.
+bool holdsHan(const std::string& s) {
+    for (std::size_t i = 0; i + 2 < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xF0) == 0xE0 && static_cast<unsigned char>(s[i]) >= 0xE4 &&
+            static_cast<unsigned char>(s[i]) <= 0xE9)
+            return true;
+    return false;
+}
 
 TEST_F(LandingIntroduction, ANewDeviceSeesItAndPagesWrapAroundInBothLanguages) {
     openLanding();
     ASSERT_TRUE(shown("hud/introduction"));
     EXPECT_EQ(page(), "intro/en/page1");
 
+    const IntroduceController& c = intro();
+    EXPECT_EQ(caption(), c.enTexts[0]);
+
     struct Press {
         const char* button;
         const char* page;
+        bool chinese;
+        int caption;  // the page's place in its list
     };
     const Press presses[] = {
-        {"backBtn", "intro/en/page3"},     {"forwardBtn", "intro/en/page1"}, {"forwardBtn", "intro/en/page2"},
-        {"forwardBtn", "intro/en/page3"},  {"forwardBtn", "intro/en/page1"}, {"forwardBtn", "intro/en/page2"},
-        {"enTogButton", "intro/zh/page2"}, {"forwardBtn", "intro/zh/page3"}, {"forwardBtn", "intro/zh/page1"},
-        {"enTogButton", "intro/en/page1"}, {"backBtn", "intro/en/page3"},
+        {"backBtn", "intro/en/page3", false, 2},     {"forwardBtn", "intro/en/page1", false, 0},
+        {"forwardBtn", "intro/en/page2", false, 1},  {"forwardBtn", "intro/en/page3", false, 2},
+        {"forwardBtn", "intro/en/page1", false, 0},  {"forwardBtn", "intro/en/page2", false, 1},
+        {"enTogButton", "intro/zh/page2", true, 1},  {"forwardBtn", "intro/zh/page3", true, 2},
+        {"forwardBtn", "intro/zh/page1", true, 0},   {"enTogButton", "intro/en/page1", false, 0},
+        {"backBtn", "intro/en/page3", false, 2},
     };
     for (const Press& p : presses) {
         tap(std::string("hud/introduction/") + p.button);
         EXPECT_EQ(page(), p.page) << "after " << p.button;
+        const auto& words = p.chinese ? c.chTexts : c.enTexts;
+        EXPECT_EQ(caption(), words[static_cast<std::size_t>(p.caption)]) << "after " << p.button << " to " << p.page;
     }
     // It covers the gate: a tap on the start button's place reaches nothing beneath.
     step(7 * kFramesPerSecond);
     tap("hud/adGate/startBtn");
     EXPECT_EQ(landing().isNeedToShowAD, AdProcess::idle);
     EXPECT_EQ(SettingsStore::current().getString(IntroduceController::kSeenKey), "");
+}
+
+// Each page says in words what its picture shows, in both languages: two sets of pages, not one
+// set with a different badge.
+TEST_F(LandingIntroduction, EveryPageHasItsOwnCaptionInEachLanguage) {
+    openLanding();
+    const IntroduceController& c = intro();
+    ASSERT_EQ(c.enTexts.size(), c.enImgs.size());
+    ASSERT_EQ(c.chTexts.size(), c.chImgs.size());
+    ASSERT_EQ(c.enImgs.size(), c.chImgs.size());
+    for (std::size_t i = 0; i < c.enTexts.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_NE(c.enImgs[i], c.chImgs[i]);
+        EXPECT_FALSE(c.enTexts[i].empty());
+        EXPECT_FALSE(holdsHan(c.enTexts[i])) << c.enTexts[i];
+        EXPECT_TRUE(holdsHan(c.chTexts[i])) << c.chTexts[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(c.enTexts[i], c.enTexts[j]);
+            EXPECT_NE(c.chTexts[i], c.chTexts[j]);
+        }
+    }
+}
+
+// The Chinese words need the fallback face: a caption drawn as empty boxes or nothing would pass
+// the text checks above, so look at the picture.
+TEST_F(LandingIntroduction, BothLanguagesCaptionsAreDrawnOnTheirPlate) {
+    openLanding();
+    // The plate's middle row, inside the caption's words (reference 1920x1080, drawn at that size).
+    const int row = 540 + 235, left = 400, right = 1520;
+    const auto lit = [&] {
+        const SurfacePtr picture = renderSceneToSurface(*SceneManager::activeScene(), 1920, 1080);
+        EXPECT_TRUE(picture);
+        int bright = 0;
+        if (!picture) return bright;
+        for (int y = row - 30; y <= row + 30; y += 3)
+            for (int x = left; x < right; x += 2) {
+                const test::Rgb p = test::pixel(picture.get(), x, y);
+                if (p.r > 180 && p.g > 180 && p.b > 160) ++bright;  // the words' cream over the dark plate
+            }
+        return bright;
+    };
+    const int english = lit();
+    EXPECT_GT(english, 200);
+    tap("hud/introduction/enTogButton");
+    ASSERT_TRUE(holdsHan(caption()));
+    EXPECT_GT(lit(), 200);
+    at<Text>("hud/introduction/caption/text").text.clear();
+    EXPECT_LT(lit(), 20);  // with no words the plate is dark: the count above comes from them
 }
 
 TEST_F(LandingIntroduction, ClosedOnceItStaysAwayOnTheNextStart) {
