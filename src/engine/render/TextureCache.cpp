@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/PixelOps.h"
 #include "engine/resources/Picture.h"
+#include "engine/resources/PictureDiskCache.h"
 #include "engine/resources/Resources.h"
 
 namespace orvo {
@@ -123,16 +124,37 @@ SDL_Surface* fittedOwn(SDL_Surface* own, int w, int h, bool flipX, bool flipY) {
 
 TextureCache::Made madeOf(SDL_Surface* rgba) { return {rgba, rgba ? coverageOf(rgba) : Coverage{}, {}}; }
 
+// The picture at exactly `size`, not mirrored: an SVG rasterised, another picture resampled, or
+// either read back from the disk, where an earlier run kept it.
+SDL_Surface* pixelsAtSize(const Picture& p, std::pair<int, int> size, std::string& problem, std::string& note) {
+    const bool worthKeeping = p.isSvg() || size != std::pair{p.width(), p.height()};
+    if (worthKeeping)
+        if (SDL_Surface* kept = PictureDiskCache::read(p.contentHash(), size.first, size.second, note)) return kept;
+    SDL_Surface* made = nullptr;
+    if (!p.isSvg()) {
+        made = fitted(p.surface(), size.first, size.second, false, false);
+    } else {
+        // Rasterised to cover the box, so a picture of another shape is only ever shrunk to fit.
+        const double k =
+            std::max(static_cast<double>(size.first) / p.width(), static_cast<double>(size.second) / p.height());
+        const auto [rw, rh] = capped(p.width() * k, p.height() * k);
+        made = fittedOwn(p.rasterised(rw, rh, problem), size.first, size.second, false, false);
+    }
+    std::string unwritten;
+    if (made && worthKeeping && !PictureDiskCache::write(p.contentHash(), *made, unwritten))
+        note += (note.empty() ? "" : "; ") + unwritten;
+    return made;
+}
+
 // The picture's pixels at exactly `size` (its own size when 0), mirrored as asked. For an SVG drawn
 // at a size this reads only the picture's file and header, so it may run off the game thread.
 TextureCache::Made makePixels(const Picture& p, std::pair<int, int> size, bool flipX, bool flipY) {
-    if (!p.isSvg() || size.first <= 0) return madeOf(fitted(p.surface(), size.first, size.second, flipX, flipY));
-    // Rasterised to cover the box, so a picture of another shape is only ever shrunk to fit.
-    const double k = std::max(static_cast<double>(size.first) / p.width(), static_cast<double>(size.second) / p.height());
-    const auto [rw, rh] = capped(p.width() * k, p.height() * k);
-    std::string problem;
-    TextureCache::Made made = madeOf(fittedOwn(p.rasterised(rw, rh, problem), size.first, size.second, flipX, flipY));
+    if (size.first <= 0) return madeOf(fitted(p.surface(), size.first, size.second, flipX, flipY));
+    std::string problem, note;
+    SDL_Surface* own = pixelsAtSize(p, size, problem, note);
+    TextureCache::Made made = madeOf(flipX || flipY ? fittedOwn(own, size.first, size.second, flipX, flipY) : own);
     made.problem = std::move(problem);
+    made.note = std::move(note);
     return made;
 }
 
@@ -314,6 +336,7 @@ TextureCache::SlotPtr TextureCache::makeSlot(Made made) const {
 
 TextureCache::Slot& TextureCache::addPicture(const PictureKey& key, Made made) {
     if (!made.problem.empty()) Debug::logError("picture '" + std::get<0>(key) + "' " + made.problem);
+    if (!made.note.empty()) Debug::logWarning("picture '" + std::get<0>(key) + "': " + made.note);
     ++picturesMade_;
     workThisFrame_ += workOf(std::get<1>(key), std::get<2>(key));
     auto [it, added] = pictures_.try_emplace(key, nullptr, destroySlot);

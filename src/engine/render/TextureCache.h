@@ -57,6 +57,7 @@ public:
         SDL_Surface* surface = nullptr;
         Coverage coverage;
         std::string problem;
+        std::string note;  // a copy kept on disk was refused or could not be written: a warning
     };
 
     explicit TextureCache(SDL_Renderer* renderer);

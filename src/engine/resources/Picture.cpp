@@ -11,6 +11,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/resources/FileBytes.h"
+#include "engine/resources/PictureDiskCache.h"
 
 namespace orvo {
 namespace {
@@ -151,6 +152,7 @@ void Picture::inspect() const {
         return;
     }
     readable_ = true;
+    contentHash_ = hashBytes(bytes.data(), bytes.size());
 }
 
 void Picture::decode() const {
@@ -177,6 +179,11 @@ int Picture::width() const {
 int Picture::height() const {
     inspect();
     return height_;
+}
+
+std::uint64_t Picture::contentHash() const {
+    inspect();
+    return contentHash_;
 }
 
 SDL_Surface* Picture::surface() const {

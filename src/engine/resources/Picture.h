@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +26,8 @@ public:
     // Natural size in pixels, from the header; 0 when the file cannot be read (reported once).
     int width() const;
     int height() const;
+    // A hash of the file's bytes as read for the header; pictures made from it are kept under it.
+    std::uint64_t contentHash() const;
 
     // The picture at its natural size, decoded on first use and kept; nullptr (and one logged
     // error) when the file cannot be read.
@@ -50,6 +53,7 @@ private:
     mutable bool inspected_ = false;
     mutable bool readable_ = false;
     mutable int width_ = 0, height_ = 0;
+    mutable std::uint64_t contentHash_ = 0;
     mutable bool decoded_ = false;
     mutable SDL_Surface* natural_ = nullptr;
     mutable std::map<std::pair<int, int>, SDL_Surface*> sized_;
