@@ -52,6 +52,22 @@ TEST(Options, TakesValuesAfterAnEqualsSignToo) {
     EXPECT_FLOAT_EQ(o->delta, 0.25f);
 }
 
+TEST(Options, TheRendererIsTheGamesChoiceUnlessNamed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* renderer;
+    } cases[] = {{{}, ""},
+                 {{"--renderer", "software"}, "software"},
+                 {{"--renderer=accelerated"}, "accelerated"},
+                 {{"--renderer", "software", "--renderer", "accelerated"}, "accelerated"}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto o = parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->renderer, c.renderer);
+    }
+}
+
 TEST(Options, ARecordingIsMadeAnywhereAndReplayedHeadless) {
     std::string error;
     auto recorded = parse({"--record", "run.orvorec", "--scene", "battle", "--seed", "5"}, error);
@@ -94,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"seed_beyond_32_bits", {"--seed", "4294967296"}, "--seed expects a whole number"},
                       BadArgs{"size_huge", {"--size", "100000x100000"}, "--size expects WxH"},
                       BadArgs{"unknown", {"--fly"}, "unknown option --fly"},
+                      BadArgs{"renderer_unknown", {"--renderer", "vulkan"},
+                              "--renderer expects software or accelerated, not 'vulkan'"},
+                      BadArgs{"renderer_capitalised", {"--renderer=Software"},
+                              "--renderer expects software or accelerated, not 'Software'"},
+                      BadArgs{"renderer_missing", {"--renderer"}, "--renderer needs a value"},
                       BadArgs{"frames_just_beyond_int", {"--frames=2147483648"}, "--frames expects a whole number"},
                       BadArgs{"seed_equals_beyond", {"--seed=4294967296"}, "--seed expects a whole number"},
                       BadArgs{"switch_with_value", {"--headless=yes"}, "--headless takes no value"},

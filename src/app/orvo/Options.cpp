@@ -24,6 +24,9 @@ const char* usage() {
            "  --scene NAME                first scene (default landing); a packaged scene is\n"
            "                              opened after its packages are fetched\n"
            "  --headless                  run without a window\n"
+           "  --renderer software|accelerated\n"
+           "                              how the window draws (default: software when the\n"
+           "                              graphics card only draws on the processor, else accelerated)\n"
            "  --frames N                  headless: frames to run (default 600)\n"
            "  --delta S                   headless: seconds per frame (default 1/60)\n"
            "  --seed N                    seed the random generator (default: device entropy)\n"
@@ -110,6 +113,13 @@ bool takeValue(std::string_view name, const std::string& v, Options& o, std::str
     else if (name == "--import-save") o.importSave = v;
     else if (name == "--record") o.record = v;
     else if (name == "--replay") o.replay = v;
+    else if (name == "--renderer") {
+        if (v != "software" && v != "accelerated") {
+            error = "--renderer expects software or accelerated, not '" + v + "'";
+            return false;
+        }
+        o.renderer = v;
+    }
     if (v.empty()) {
         error = std::string(name) + " needs a value";
         return false;
@@ -121,7 +131,7 @@ constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headle
 constexpr std::string_view kValueOptions[] = {"--size",    "--delta",   "--frames",     "--seed",
                                               "--scene",   "--data-dir", "--content",   "--resources",
                                               "--release", "--screenshot", "--script", "--export-save",
-                                              "--import-save", "--record",  "--replay"};
+                                              "--import-save", "--record",  "--replay",  "--renderer"};
 
 bool isSwitch(std::string_view name) {
     for (auto s : kSwitches)

@@ -31,6 +31,7 @@
 #include "engine/platform/XdgPaths.h"
 #include "engine/platform/sdl/DisplayProbe.h"
 #include "engine/platform/sdl/SdlApp.h"
+#include "engine/resources/PictureDiskCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
@@ -224,6 +225,32 @@ int closeRecording(const app::Options& options, InputRecorder& recorder, InputRe
     Debug::log("replay " + options.replay + " ends as recorded: " + std::to_string(own.frames) + " frames, " +
                std::to_string(own.log.size()) + " log lines, in scene '" + own.endScene + "' with the same saved state");
     return status;
+}
+
+// Pictures made for the window are kept in the user's cache folder, so that a later start draws its
+// first frame from them instead of rasterising them again. The page's files live in its memory.
+void usePictureCache() {
+#ifndef __EMSCRIPTEN__
+    std::string error;
+    const std::filesystem::path base = defaultPackageCacheFolder(error);
+    if (base.empty()) {
+        Debug::logWarning("picture cache: " + error + "; pictures are made anew at each start");
+        return;
+    }
+    PictureDiskCache::useFolder(base / "pictures");
+    Debug::log("picture cache " + PictureDiskCache::folder().string());
+#endif
+}
+
+WindowOptions windowOptions(const app::Options& options) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.renderer = options.renderer == "software"      ? RendererChoice::Software
+                      : options.renderer == "accelerated" ? RendererChoice::Accelerated
+                                                          : RendererChoice::Automatic;
+    return window;
 }
 
 // Scenes that ship beside the game; every other scene comes out of a downloaded package.
@@ -477,6 +504,7 @@ int main(int argc, char** argv) {
     // A temporary folder's name is random: it stays out of the log so runs compare line by line.
     Debug::log(cacheFolder.temporary() ? std::string("package cache: temporary (headless; --data-dir DIR uses the user's)")
                                        : "package cache " + cacheFolder.path().string());
+    if (windowed) usePictureCache();
     {
         const Release* release = ReleaseConfig::current();
         AdService::install(recorded ? std::make_unique<HouseAdService>(HouseAdSettings{}, [day] { return day; })
@@ -509,7 +537,7 @@ int main(int argc, char** argv) {
     }
     int status = played             ? runReplay(options, *played)
                  : options.headless ? runHeadless(options)
-                                    : runWindowed({options.width, options.height, options.fullscreen});
+                                    : runWindowed(windowOptions(options));
     // The scene's components take leave of the services (store, ads) while those still exist.
     SceneManager::unloadAll();
     if (recorder) recorder->journalTo({});

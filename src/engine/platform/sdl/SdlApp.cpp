@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/FrameRunner.h"
 #include "engine/platform/sdl/DisplayProbe.h"
 #include "engine/platform/sdl/PageHooks.h"
+#include "engine/platform/sdl/ProcessAge.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -62,6 +63,8 @@ struct Frames {
     FrameClock clock;
     FramePacer pacer;
     bool running = true;
+    long framesShown = 0;
+    bool firstWholeFrameLogged = false;
     // Set by losing the focus, not read from the window's flags: without a window manager
     // (a virtual display) a window may never be given the focus at all.
     bool away = false;
@@ -101,6 +104,7 @@ int runWindowed(const WindowOptions& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
         }
+        Debug::log("renderer: " + shown->rendererChoice());
         installApplicationBackend();
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
@@ -120,8 +124,9 @@ int runWindowed(const WindowOptions& options) {
 
         const auto held = std::make_unique<Frames>(*shown);
         const auto frame = [&frames = *held]() -> bool {
-            auto& [window, renderer, input, clock, pacer, running, away] = frames;
+            auto& [window, renderer, input, clock, pacer, running, framesShown, firstWholeFrameLogged, away] = frames;
             if (!running || Application::isQuitRequested()) {
+                Debug::log("window closed after " + std::to_string(framesShown) + " frames");
                 leavePage();
                 return false;
             }
@@ -149,7 +154,14 @@ int runWindowed(const WindowOptions& options) {
             if (Scene* scene = SceneManager::activeScene()) renderer.render(*scene);
             if (!framesArePaced()) waitForTurn(pacer);
             SDL_RenderPresent(window.renderer());
-            framePresented(renderer.textures().picturesHeldBack() == 0);
+            ++framesShown;
+            const bool whole = renderer.textures().picturesHeldBack() == 0;
+            // The first frame that holds back none of its pictures, as the page counts its first frame.
+            if (whole && !firstWholeFrameLogged) {
+                firstWholeFrameLogged = true;
+                Debug::log("first frame drawn after " + std::to_string(processAgeMs()) + " ms");
+            }
+            framePresented(whole);
             return true;
         };
         runFrames(frame);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/resources/Picture.h"
 #include "engine/resources/Resources.h"
@@ -26,7 +27,33 @@ void setIcon(SDL_Window* window) {
     if (SDL_Surface* surface = icon->surfaceAt(128, 128)) SDL_SetWindowIcon(window, surface);
 }
 
+// GL_RENDERER of the renderer's OpenGL context, current right after SDL made it; empty when the
+// renderer is not OpenGL.
+std::string openGlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::string rendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
 } // namespace
+
+bool isProcessorRasteriser(const std::string& glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
 
 SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -47,12 +74,34 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     SDL_SetWindowMinimumSize(window_, 320, 180);
     // Scaled pictures are filtered smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    return createRenderer(o.renderer, error);
+}
+
+bool SdlWindow::createRenderer(RendererChoice choice, std::string& error) {
+    if (choice == RendererChoice::Software) return createSoftwareRenderer("asked for", error);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return createSoftwareRenderer(std::string("no accelerated renderer: ") + SDL_GetError(), error);
+    const std::string gl = openGlRendererName(renderer_);
+    if (choice == RendererChoice::Automatic && isProcessorRasteriser(gl)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        return createSoftwareRenderer("OpenGL draws on the processor (" + gl + ")", error);
+    }
+    rendererChoice_ = "accelerated (" + rendererName(renderer_) + (gl.empty() ? "" : " on " + gl) +
+                      (choice == RendererChoice::Accelerated ? ", asked for" : "") + ")";
+    return true;
+}
+
+// The window's pixels are handed to the display as they are: framebuffer acceleration would put
+// them through an OpenGL texture, the very cost the software renderer is chosen to avoid.
+bool SdlWindow::createSoftwareRenderer(const std::string& why, std::string& error) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    rendererChoice_ = "software (" + why + ")";
     return true;
 }
 

@@ -8,15 +8,24 @@ struct SDL_Renderer;
 
 namespace orvo {
 
+// How the window draws. Automatic takes the graphics card, unless its OpenGL is a rasteriser
+// running on the processor (llvmpipe, softpipe, SwiftShader): SDL's software renderer draws the
+// game for less there, in time and in memory.
+enum class RendererChoice { Automatic, Software, Accelerated };
+
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string title = "ORVO";
+    RendererChoice renderer = RendererChoice::Automatic;
 };
 
+// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
+bool isProcessorRasteriser(const std::string& glRenderer);
+
 // The game's window and its renderer: resizable, full screen on request (F11 or Alt+Enter
-// toggles), never larger than the desktop's usable area, with the game's icon; drawing with the
-// graphics card when there is one and in software otherwise.
+// toggles), never larger than the desktop's usable area, with the game's icon; drawing as
+// WindowOptions::renderer chooses, in software when the graphics card cannot draw at all.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -37,10 +46,16 @@ public:
     Vec2 sizeInPixels() const;
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // The renderer chosen and why, as the log says it.
+    const std::string& rendererChoice() const { return rendererChoice_; }
 
 private:
+    bool createRenderer(RendererChoice choice, std::string& error);
+    bool createSoftwareRenderer(const std::string& why, std::string& error);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::string rendererChoice_;
 };
 
 } // namespace orvo
