@@ -76,20 +76,20 @@ std::optional<double> statedChance(const SimSetup& s, int roll) {
     if (s.job == HeroJob::Knight) {
         switch (roll) {
         case 0: return p(2);
-        case 1: return HeroKnight::kAttackHealChance;
-        case 2: return std::min(p(4), static_cast<double>(HeroKnight::kMaxReviveChance));
-        case 3: return HeroKnight::kAttackStrikeChance;
+        case 1: return HeroKnight::attackHealChance();
+        case 2: return std::min(p(4), static_cast<double>(HeroKnight::maxReviveChance()));
+        case 3: return HeroKnight::attackStrikeChance();
         case 4: return HeroKnight::reductionChance(s.skills[5]);
-        case 5: return HeroKnight::kCounterChance;
-        case 6: return std::min(p(6), static_cast<double>(HeroKnight::kMaxEnergyHealChance));
+        case 5: return HeroKnight::counterChance();
+        case 6: return std::min(p(6), static_cast<double>(HeroKnight::maxEnergyHealChance()));
         default: return std::nullopt;
         }
     }
-    const double capped6 = std::min(p(6), static_cast<double>(HeroFighter::kMaxSkillChance));
+    const double capped6 = std::min(p(6), static_cast<double>(HeroFighter::maxSkillChance()));
     switch (roll) {
-    case 0: return HeroFighter::kCounterChance;
+    case 0: return HeroFighter::counterChance();
     case 1: return p(3);
-    case 2: return std::min(p(5), static_cast<double>(HeroFighter::kMaxSkillChance));
+    case 2: return std::min(p(5), static_cast<double>(HeroFighter::maxSkillChance()));
     case 3: return capped6;
     case 4: return 0.6 * capped6;
     default: return std::nullopt;

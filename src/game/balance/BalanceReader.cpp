@@ -181,7 +181,6 @@ private:
             whole("maxEnergyValue", 1, kBig, &HeroBaseRecord::maxEnergyValue),
             whole("criticalProbability", 0, 100, &HeroBaseRecord::criticalProbability),
             whole("lifeGenerationRate", 0, kBig, &HeroBaseRecord::lifeGenerationRate),
-            decimal("energyRateFactor", 0, 100, &HeroBaseRecord::energyRateFactor),
         };
         return keyed(obj, place, {"Knight", "Fighter"}, [this](std::size_t i, const Json& v, const std::string& at) {
             return row<HeroBaseRecord>(v, at, kFields, true, i == 0 ? table_.knight : table_.fighter);

@@ -21,7 +21,6 @@ struct HeroBaseRecord {
     std::int32_t maxEnergyValue = 100;
     std::int32_t criticalProbability = 0;
     std::int32_t lifeGenerationRate = 0;
-    float energyRateFactor = 0.f;  // energy per press grows by this share of the attack-speed total
 };
 
 // The Knight's skill chances, in percent.

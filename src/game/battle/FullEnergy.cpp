@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/balance/Balance.h"
 #include "game/battle/UIController.h"
 #include "game/combat/RoleTemplate.h"
 #include "game/presentation/FightSoundController.h"
@@ -180,22 +181,11 @@ std::int32_t FullEnergyFinisher::calculateFullEnergyDamage(float energyValue, fl
 }
 
 FinisherEffect FullEnergyFinisher::effectOf(HeroJob job, FullEnergyReleaseEffective rs) {
-    struct Row {
-        FinisherEffect knight, fighter;
-    };
     // Indexed by outcome: three heals (weakest first), then three blows (weakest first).
-    static constexpr Row kRows[] = {
-        {{5.f, 0.f, 0.f}, {4.f, 0.f, 0.f}},
-        {{10.f, 0.f, 0.f}, {8.f, 0.f, 0.f}},
-        {{25.f, 0.f, 0.f}, {20.f, 0.f, 0.f}},
-        {{0.f, 380.f, 420.f}, {0.f, 400.f, 450.f}},
-        {{0.f, 280.f, 300.f}, {0.f, 300.f, 320.f}},
-        {{0.f, 180.f, 200.f}, {0.f, 200.f, 220.f}},
-    };
     const auto index = static_cast<std::size_t>(rs);
-    if (index >= std::size(kRows)) return {};
-    if (job == HeroJob::Knight) return kRows[index].knight;
-    if (job == HeroJob::Fighter) return kRows[index].fighter;
+    if (index >= static_cast<std::size_t>(kFinisherOutcomeCount)) return {};
+    if (job == HeroJob::Knight) return Balance::active().knightFinisher[index];
+    if (job == HeroJob::Fighter) return Balance::active().fighterFinisher[index];
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/balance/Balance.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/FullEnergy.h"
 #include "game/battle/UIController.h"
@@ -122,20 +123,25 @@ void PotionController::btnAction(std::int32_t btnNo) {
 
 // ---- the effects ----
 
+namespace {
+
+const PotionNumbers* potionsOf(HeroJob job) {
+    if (job == HeroJob::Knight) return &Balance::active().knightPotions;
+    if (job == HeroJob::Fighter) return &Balance::active().fighterPotions;
+    return nullptr;
+}
+
+} // namespace
+
 float PotionEffects::healPercent(HeroJob job) {
-    switch (job) {
-    case HeroJob::Knight: return 10.f;
-    case HeroJob::Fighter: return 7.f;
-    default: return 0.f;
-    }
+    const PotionNumbers* p = potionsOf(job);
+    return p ? p->healPercent : 0.f;
 }
 
 std::int32_t PotionEffects::strikeSize(HeroJob job, float maxEnergyValue, float maxLifeValue) {
-    switch (job) {
-    case HeroJob::Knight: return clampToInt32(std::trunc(maxEnergyValue * 8.0 + maxLifeValue * 0.5));
-    case HeroJob::Fighter: return clampToInt32(std::trunc(maxEnergyValue * 7.0 + maxLifeValue * 0.4));
-    default: return 0;
-    }
+    const PotionNumbers* p = potionsOf(job);
+    if (!p) return 0;
+    return clampToInt32(std::trunc(maxEnergyValue * p->strikeEnergyFactor + maxLifeValue * p->strikeLifeFactor));
 }
 
 void PotionEffects::heal(const FinisherFight& fight) {

@@ -25,7 +25,7 @@ struct BossRow {
 
 inline constexpr int kBossCount = 11;
 
-// The row of boss 1 .. 11, in fighting order.
+// The row of boss 1 .. 11, in fighting order, from the balance numbers in force.
 const BossRow& bossRow(int bossNumber);
 
 } // namespace orvo

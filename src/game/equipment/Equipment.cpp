@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/balance/Balance.h"
 
 namespace orvo {
 EquipmentInstance& EquipmentLab::add(EquipmentInstance instance) {
@@ -61,7 +62,27 @@ const EquipmentInstance* Equipment::findEquipment(EquipmentsID id) {
 
 EquipmentInstance& Equipment::addRow(EquipmentType type, std::string name, std::string attrinfo, std::string story,
                                      EquipmentImageName image, EquipmentsID id) {
-    return equipmentsLab.add(EquipmentInstance(std::move(name), std::move(story), std::move(attrinfo), type, image, id));
+    EquipmentInstance& added =
+        equipmentsLab.add(EquipmentInstance(std::move(name), std::move(story), std::move(attrinfo), type, image, id));
+    // The texts and picture are the catalog's; the numbers are the balance numbers in force.
+    const ItemBonuses& b = Balance::active().items[static_cast<std::size_t>(id)];
+    added.setAddMaxLifeValue(b.addMaxLifeValue)
+        .setAddMaxEnergyValue(b.addMaxEnergyValue)
+        .setAddAtk(b.addAtk)
+        .setAddDef(b.addDef)
+        .setAddCriticalProbability(b.addCriticalProbability)
+        .setAddLifeGenerationRate(b.addLifeGenerationRate)
+        .setAddMissRate(b.addMissRate)
+        .setAddAdditionalDamage(b.addAdditionalDamage)
+        .setAddAdditionalDef(b.addAdditionalDef)
+        .setSkillPoint_1(b.skillPoints[0])
+        .setSkillPoint_2(b.skillPoints[1])
+        .setSkillPoint_3(b.skillPoints[2])
+        .setSkillPoint_4(b.skillPoints[3])
+        .setSkillPoint_5(b.skillPoints[4])
+        .setSkillPoint_6(b.skillPoints[5])
+        .setAtkSpeed(b.atkSpeed);
+    return added;
 }
 
 EquipmentInstance& Equipment::createHeadEq(std::string name, std::string attrinfo, std::string story,

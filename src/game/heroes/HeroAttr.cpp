@@ -1,5 +1,6 @@
 #include "game/heroes/HeroAttr.h"
 
+#include "game/balance/Balance.h"
 #include "game/persistence/DataController.h"
 
 namespace orvo {
@@ -17,19 +18,21 @@ std::shared_ptr<HeroAttr> HeroAttr::createInstance() {
 
 const RoleAttribute& HeroAttr::getHeroAttr() const { return nowHeroJob == HeroJob::Fighter ? fighter : knight; }
 
-RoleAttribute HeroAttr::knightBase() {
+namespace {
+
+RoleAttribute recordOf(const HeroBaseRecord& base) {
     RoleAttribute a;
-    a.setAtk(8).setDef(6).setEnergyValue(0).setLifeValue(400).setMaxEnergyValue(100).setMaxLifeValue(400);
-    a.setCriticalProbability(15).setLifeGenerationRate(6);
+    a.setAtk(base.atk).setDef(base.def).setEnergyValue(0).setLifeValue(base.maxLifeValue);
+    a.setMaxEnergyValue(base.maxEnergyValue).setMaxLifeValue(base.maxLifeValue);
+    a.setCriticalProbability(base.criticalProbability).setLifeGenerationRate(base.lifeGenerationRate);
     return a;
 }
 
-RoleAttribute HeroAttr::fighterBase() {
-    RoleAttribute a;
-    a.setAtk(12).setDef(3).setEnergyValue(0).setLifeValue(250).setMaxEnergyValue(100).setMaxLifeValue(250);
-    a.setCriticalProbability(20).setLifeGenerationRate(4);
-    return a;
-}
+} // namespace
+
+RoleAttribute HeroAttr::knightBase() { return recordOf(Balance::active().knight); }
+
+RoleAttribute HeroAttr::fighterBase() { return recordOf(Balance::active().fighter); }
 
 void HeroAttr::readSkillPoints(RoleAttribute& attr) {
     attr.setSkill01Point(DataController::getPointNumData(SKILLPOINT::skill01Point))

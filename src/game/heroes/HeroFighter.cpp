@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Fields.h"
+#include "game/balance/Balance.h"
 #include "game/combat/Calculator.h"
 #include "game/heroes/HeroFigures.h"
 #include "game/presentation/FightSoundController.h"
@@ -30,6 +31,9 @@ void HeroFighter::awake() {
 }
 
 void HeroFighter::start() { addLookAndEquipment(); }
+
+float HeroFighter::counterChance() { return Balance::active().fighterSkills.counter; }
+std::int32_t HeroFighter::maxSkillChance() { return Balance::active().fighterSkills.maxSkillChance; }
 
 void HeroFighter::showHero_NeedAfterSetHero() { showFigureOf(nowRole); }
 
@@ -78,7 +82,7 @@ void HeroFighter::energyFullAction() {
 void HeroFighter::skill_01() { HeroFigures::skill_01_fighter(attr, skillPoints(Skill::skill01)); }
 
 void HeroFighter::skill_o2() {
-    if (!Calculator::isCritical(kCounterChance)) return;
+    if (!Calculator::isCritical(counterChance())) return;
     const std::int32_t p2 = skillPoints(Skill::skill02);
     if (enemy) attack(*enemy, p2);
     attr.lifeValue = std::min(attr.maxLifeValue, attr.lifeValue + 3.f * static_cast<float>(p2));
@@ -102,7 +106,7 @@ void HeroFighter::skill_o4() {
 }
 
 void HeroFighter::skill_o5() {
-    const std::int32_t c = std::min(skillPoints(Skill::skill05), kMaxSkillChance);
+    const std::int32_t c = std::min(skillPoints(Skill::skill05), maxSkillChance());
     if (!Calculator::isCritical(static_cast<float>(c))) return;
     logLine("SKILL 05!! Energy Full!!", PURPOSE::SKILL);
     attr.energyValue = attr.maxEnergyValue;
@@ -110,7 +114,7 @@ void HeroFighter::skill_o5() {
 }
 
 void HeroFighter::skill_o6() {
-    const std::int32_t c = std::min(skillPoints(Skill::skill06), kMaxSkillChance);
+    const std::int32_t c = std::min(skillPoints(Skill::skill06), maxSkillChance());
     // Both rolls come first, whatever the first one gives.
     const bool fires = Calculator::isCritical(static_cast<float>(c));
     const bool strikes = Calculator::isCritical(0.6f * static_cast<float>(c));

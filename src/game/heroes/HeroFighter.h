@@ -29,8 +29,9 @@ public:
     // The life text, refreshed every frame.
     static inline std::string hp;
 
-    static constexpr float kCounterChance = 20.f;
-    static constexpr std::int32_t kMaxSkillChance = 80;
+    // The skill chances of the balance numbers in force, in percent.
+    static float counterChance();
+    static std::int32_t maxSkillChance();
 
     HeroFighter() : PlayableHero(kFighterEnergyRateFactor) {}
     ~HeroFighter() override;

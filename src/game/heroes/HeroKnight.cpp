@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/Fields.h"
+#include "game/balance/Balance.h"
 #include "game/battle/UIController.h"
 #include "game/combat/Calculator.h"
 #include "game/heroes/HeroFigures.h"
@@ -32,6 +33,12 @@ void HeroKnight::awake() {
 }
 
 void HeroKnight::start() { addLookAndEquipment(); }
+
+float HeroKnight::attackHealChance() { return Balance::active().knightSkills.attackHeal; }
+float HeroKnight::attackStrikeChance() { return Balance::active().knightSkills.attackStrike; }
+float HeroKnight::counterChance() { return Balance::active().knightSkills.counter; }
+float HeroKnight::maxReviveChance() { return Balance::active().knightSkills.maxRevive; }
+float HeroKnight::maxEnergyHealChance() { return Balance::active().knightSkills.maxEnergyHeal; }
 
 void HeroKnight::showHero_NeedAfterSetHero() { showFigureOf(nowKnightRole); }
 
@@ -90,7 +97,7 @@ void HeroKnight::skill02() {
 
 void HeroKnight::skill_o3() {
     float healed = 0.f;
-    if (Calculator::isCritical(kAttackHealChance) && attr.lifeValue <= attr.maxLifeValue) {
+    if (Calculator::isCritical(attackHealChance()) && attr.lifeValue <= attr.maxLifeValue) {
         const std::int32_t p3 = skillPoints(Skill::skill03);
         healed = 0.25f * static_cast<float>(p3);
         attr.lifeValue += healed;
@@ -104,7 +111,7 @@ void HeroKnight::skill_o3() {
 
 void HeroKnight::skill_o4() {
     logLine("use SKILL 04 !!", PURPOSE::SKILL);
-    const auto chance = std::min(static_cast<float>(skillPoints(Skill::skill04)), kMaxReviveChance);
+    const auto chance = std::min(static_cast<float>(skillPoints(Skill::skill04)), maxReviveChance());
     if (!Calculator::isCritical(chance)) {
         die();
         return;
@@ -118,7 +125,7 @@ void HeroKnight::skill_o4() {
 
 void HeroKnight::skill_o5() {
     logLine("use SKILL 05 !!", PURPOSE::SKILL);
-    if (!Calculator::isCritical(kAttackStrikeChance)) return;
+    if (!Calculator::isCritical(attackStrikeChance())) return;
     attack(5 * skillPoints(Skill::skill05));
     SkillParticleController::playKSkill04_ElectricPunch();
 }
@@ -140,14 +147,14 @@ void HeroKnight::skill_o6() {
     } else {
         reduceDamagePercent = 1.f;
     }
-    if (!Calculator::isCritical(kCounterChance)) return;
+    if (!Calculator::isCritical(counterChance())) return;
     SkillParticleController::playKSkill02_whiteSkull();
     SkillParticleController::playKSkill05_lighting();
     attack(15 * b);
 }
 
 void HeroKnight::skill_o6_() {
-    const auto chance = std::min(static_cast<float>(skillPoints(Skill::skill06)), kMaxEnergyHealChance);
+    const auto chance = std::min(static_cast<float>(skillPoints(Skill::skill06)), maxEnergyHealChance());
     if (Calculator::isCritical(chance)) increaseLife();
 }
 

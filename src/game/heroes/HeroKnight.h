@@ -23,11 +23,12 @@ public:
     static inline HeroKnight* me = nullptr;
     ROLE nowKnightRole = ROLE::Knight_Hero01;
 
-    static constexpr float kAttackHealChance = 25.f;
-    static constexpr float kAttackStrikeChance = 10.f;
-    static constexpr float kCounterChance = 4.f;
-    static constexpr float kMaxReviveChance = 80.f;
-    static constexpr float kMaxEnergyHealChance = 85.f;
+    // The skill chances of the balance numbers in force, in percent.
+    static float attackHealChance();
+    static float attackStrikeChance();
+    static float counterChance();
+    static float maxReviveChance();
+    static float maxEnergyHealChance();
     static constexpr std::int32_t kMaxReduction = 80;
     static constexpr float kLifeButtonEnergy = 5.f;
 

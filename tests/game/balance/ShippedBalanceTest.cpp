@@ -1,4 +1,4 @@
-// The shipped balance file against the numbers the game's own tables hold, row by row.
+// The shipped balance file against the numbers the game held in its own tables, row by row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +8,8 @@
 #include "engine/core/Scene.h"
 #include "game/balance/Balance.h"
 #include "game/balance/BalanceReader.h"
-#include "game/battle/PotionController.h"
 #include "game/equipment/Equipment.h"
-#include "game/equipment/EquipmentManager.h"
-#include "game/heroes/HeroAttr.h"
-#include "game/heroes/HeroAttrSteps.h"
-#include "game/heroes/HeroFighter.h"
-#include "game/heroes/HeroKnight.h"
+#include "TodaysItems.h"
 
 namespace orvo::testing {
 namespace {
@@ -30,10 +25,46 @@ const BalanceTable& shipped() {
     return table;
 }
 
-TEST(ShippedBalance, BossRowsMatchTheBossTable) {
+// clang-format off
+const BossRow kTodaysBosses[kBossCount] = {
+    // role           atk  def crit  life  regen  attack heal  energy  K    reward  aura
+    {ROLE::BOSS_01,    8,   1, 10,   500,  2,    0.5f,  1.2f, 0.25f,  1.f,  1,  1,  1},
+    {ROLE::BOSS_02,   12,   7, 10,   880,  5,    0.4f,  1.1f, 0.25f,  3.f,  1,  1,  2},
+    {ROLE::BOSS_03,   38,  20, 15,  1800, 20,    0.25f, 1.8f, 0.4f,   5.f,  1,  1,  3},
+    {ROLE::BOSS_04,   65,  20, 35,  4000,  8,    0.2f,  1.2f, 0.25f, 10.f,  1,  1,  4},
+    {ROLE::BOSS_05,   95,  35, 30,  5500, 12,    0.4f,  1.1f, 1.f,   11.f, 30,  8,  3},
+    {ROLE::BOSS_06,   70,  18, 20,  6000,  2,    0.5f,  1.2f, 0.25f, 15.f,  2,  2,  6},
+    {ROLE::BOSS_07,   85,  20, 40, 10000, 10,    0.5f,  1.f,  0.25f, 16.f,  1,  5,  7},
+    {ROLE::BOSS_08,   65,  35, 50,  8000, 20,    0.3f,  1.2f, 0.25f, 19.f, 20, 10,  7},
+    {ROLE::BOSS_09,   95,  75, 75,  9500, 10,    0.5f,  1.2f, 0.25f, 20.f,  1,  1,  7},
+    {ROLE::BOSS_10,  125,  75, 30, 19000, 25,    0.5f,  1.2f, 0.25f, 21.f, 10, 10,  7},
+    {ROLE::BOSS_11,  105,  50, 40, 46000, 35,    0.3f,  1.f,  0.25f, 25.f, 20, 20,  5},
+};
+
+// Look 0 ... 17: the non-zero coefficients.
+const HeroAttrCofficient kTodaysLooks[AvatarController::kLookCount] = {
+    {.atk = 5, .miss = 3},             {.cri = 10},
+    {.atk_in = 1, .energy = 30},       {.hp = 8},
+    {.def_in = 8},                     {.energy = 50},
+    {.miss = 8},                       {.def = 12, .miss = 2},
+    {.hp = 5, .life = 120},            {.atk = 4, .speed = 50},
+    {.atk = 5, .def = 8, .def_in = 8}, {.def = 15, .life = 180},
+    {.atk = 8, .life = 90, .cri = 2},  {.atk = 6, .life = 80, .cri = 2},
+    {.sk4 = 4, .sk5 = 4, .sk6 = 2},    {.atk_in = 6, .cri = 6},
+    {.atk = 10, .def = 10},            {.atk_in = 8, .cri = 8},
+};
+
+// By outcome: three heals, then three blows (blow and word coefficients).
+const FinisherEffect kTodaysKnightFinisher[kFinisherOutcomeCount] = {
+    {5, 0, 0}, {10, 0, 0}, {25, 0, 0}, {0, 380, 420}, {0, 280, 300}, {0, 180, 200}};
+const FinisherEffect kTodaysFighterFinisher[kFinisherOutcomeCount] = {
+    {4, 0, 0}, {8, 0, 0}, {20, 0, 0}, {0, 400, 450}, {0, 300, 320}, {0, 200, 220}};
+// clang-format on
+
+TEST(ShippedBalance, BossRowsHoldTodaysNumbers) {
     for (int boss = 1; boss <= kBossCount; ++boss) {
         SCOPED_TRACE("boss " + std::to_string(boss));
-        const BossRow& want = bossRow(boss);
+        const BossRow& want = kTodaysBosses[boss - 1];
         const BossRow& got = shipped().bosses[static_cast<std::size_t>(boss - 1)];
         EXPECT_EQ(got.role, want.role);
         EXPECT_EQ(got.atk, want.atk);
@@ -51,26 +82,26 @@ TEST(ShippedBalance, BossRowsMatchTheBossTable) {
     }
 }
 
-void expectBase(const HeroBaseRecord& got, const RoleAttribute& want, float rateFactor) {
-    EXPECT_EQ(static_cast<float>(got.atk), want.atk);
-    EXPECT_EQ(static_cast<float>(got.def), want.def);
-    EXPECT_EQ(static_cast<float>(got.maxLifeValue), want.maxLifeValue);
-    EXPECT_EQ(static_cast<float>(got.maxLifeValue), want.lifeValue);
-    EXPECT_EQ(static_cast<float>(got.maxEnergyValue), want.maxEnergyValue);
-    EXPECT_EQ(static_cast<float>(got.criticalProbability), want.criticalProbability);
-    EXPECT_EQ(static_cast<float>(got.lifeGenerationRate), want.lifeGenerationRate);
-    EXPECT_EQ(got.energyRateFactor, rateFactor);
+void expectBase(const HeroBaseRecord& got, const HeroBaseRecord& want) {
+    EXPECT_EQ(got.atk, want.atk);
+    EXPECT_EQ(got.def, want.def);
+    EXPECT_EQ(got.maxLifeValue, want.maxLifeValue);
+    EXPECT_EQ(got.maxEnergyValue, want.maxEnergyValue);
+    EXPECT_EQ(got.criticalProbability, want.criticalProbability);
+    EXPECT_EQ(got.lifeGenerationRate, want.lifeGenerationRate);
 }
 
-TEST(ShippedBalance, HeroBaseRecordsMatchTheHeroes) {
-    expectBase(shipped().knight, HeroAttr::knightBase(), HeroAttrSteps::kKnightEnergyRateFactor);
-    expectBase(shipped().fighter, HeroAttr::fighterBase(), HeroAttrSteps::kFighterEnergyRateFactor);
+TEST(ShippedBalance, HeroBaseRecordsHoldTodaysNumbers) {
+    expectBase(shipped().knight, {.atk = 8, .def = 6, .maxLifeValue = 400, .maxEnergyValue = 100,
+                                  .criticalProbability = 15, .lifeGenerationRate = 6});
+    expectBase(shipped().fighter, {.atk = 12, .def = 3, .maxLifeValue = 250, .maxEnergyValue = 100,
+                                   .criticalProbability = 20, .lifeGenerationRate = 4});
 }
 
-TEST(ShippedBalance, LooksMatchTheLookTable) {
+TEST(ShippedBalance, LooksHoldTodaysNumbers) {
     for (int look = 0; look < AvatarController::kLookCount; ++look) {
         SCOPED_TRACE("look " + std::to_string(look));
-        const HeroAttrCofficient want = AvatarController::cofficientOfLook(look);
+        const HeroAttrCofficient& want = kTodaysLooks[look];
         const HeroAttrCofficient& got = shipped().looks[static_cast<std::size_t>(look)];
         EXPECT_EQ(got.atk, want.atk);
         EXPECT_EQ(got.atk_in, want.atk_in);
@@ -91,73 +122,63 @@ TEST(ShippedBalance, LooksMatchTheLookTable) {
     }
 }
 
-TEST(ShippedBalance, SkillChancesMatchTheHeroes) {
-    EXPECT_EQ(shipped().knightSkills.attackHeal, HeroKnight::kAttackHealChance);
-    EXPECT_EQ(shipped().knightSkills.attackStrike, HeroKnight::kAttackStrikeChance);
-    EXPECT_EQ(shipped().knightSkills.counter, HeroKnight::kCounterChance);
-    EXPECT_EQ(shipped().knightSkills.maxRevive, HeroKnight::kMaxReviveChance);
-    EXPECT_EQ(shipped().knightSkills.maxEnergyHeal, HeroKnight::kMaxEnergyHealChance);
-    EXPECT_EQ(shipped().fighterSkills.counter, HeroFighter::kCounterChance);
-    EXPECT_EQ(shipped().fighterSkills.maxSkillChance, HeroFighter::kMaxSkillChance);
+TEST(ShippedBalance, SkillChancesHoldTodaysNumbers) {
+    EXPECT_EQ(shipped().knightSkills.attackHeal, 25.f);
+    EXPECT_EQ(shipped().knightSkills.attackStrike, 10.f);
+    EXPECT_EQ(shipped().knightSkills.counter, 4.f);
+    EXPECT_EQ(shipped().knightSkills.maxRevive, 80.f);
+    EXPECT_EQ(shipped().knightSkills.maxEnergyHeal, 85.f);
+    EXPECT_EQ(shipped().fighterSkills.counter, 20.f);
+    EXPECT_EQ(shipped().fighterSkills.maxSkillChance, 80);
 }
 
-TEST(ShippedBalance, FinisherAndPotionNumbersMatchTheBattle) {
+TEST(ShippedBalance, FinisherAndPotionNumbersHoldTodaysNumbers) {
     for (int rs = 0; rs < kFinisherOutcomeCount; ++rs) {
         SCOPED_TRACE("outcome " + std::to_string(rs));
-        const auto outcome = static_cast<FullEnergyReleaseEffective>(rs);
-        for (const auto& [job, row] : {std::pair{HeroJob::Knight, shipped().knightFinisher[rs]},
-                                       std::pair{HeroJob::Fighter, shipped().fighterFinisher[rs]}}) {
-            const FinisherEffect want = FullEnergyFinisher::effectOf(job, outcome);
-            EXPECT_EQ(row.healPercent, want.healPercent);
-            EXPECT_EQ(row.blowCofficient, want.blowCofficient);
-            EXPECT_EQ(row.wordCofficient, want.wordCofficient);
+        for (const auto& [got, want] : {std::pair{shipped().knightFinisher[rs], kTodaysKnightFinisher[rs]},
+                                        std::pair{shipped().fighterFinisher[rs], kTodaysFighterFinisher[rs]}}) {
+            EXPECT_EQ(got.healPercent, want.healPercent);
+            EXPECT_EQ(got.blowCofficient, want.blowCofficient);
+            EXPECT_EQ(got.wordCofficient, want.wordCofficient);
         }
     }
-    for (const auto& [job, potions] : {std::pair{HeroJob::Knight, shipped().knightPotions},
-                                       std::pair{HeroJob::Fighter, shipped().fighterPotions}}) {
-        EXPECT_EQ(potions.healPercent, PotionEffects::healPercent(job));
-        for (const auto& [energy, life] : {std::pair{100.f, 500.f}, std::pair{137.f, 4321.f}, std::pair{1.f, 3.f}})
-            EXPECT_EQ(static_cast<std::int32_t>(std::trunc(energy * potions.strikeEnergyFactor + life * potions.strikeLifeFactor)),
-                      PotionEffects::strikeSize(job, energy, life));
-    }
+    EXPECT_EQ(shipped().knightPotions.healPercent, 10.f);
+    EXPECT_EQ(shipped().knightPotions.strikeEnergyFactor, 8.0);
+    EXPECT_EQ(shipped().knightPotions.strikeLifeFactor, 0.5);
+    EXPECT_EQ(shipped().fighterPotions.healPercent, 7.f);
+    EXPECT_EQ(shipped().fighterPotions.strikeEnergyFactor, 7.0);
+    EXPECT_EQ(shipped().fighterPotions.strikeLifeFactor, 0.4);
 }
 
-TEST(ShippedBalance, TreasureListsMatchTheLootManager) {
-    EquipmentManager::createTreasureBox();
-    for (int box = 0; box < kBossTreasureCount; ++box) {
-        SCOPED_TRACE("box " + std::to_string(box + 1));
-        EXPECT_EQ(shipped().treasures[static_cast<std::size_t>(box)],
-                  EquipmentManager::treasures.at(static_cast<BossTreasure>(box)));
-    }
-    EquipmentManager::forgetRun();
-}
-
-TEST(ShippedBalance, ItemBonusesMatchTheCatalog) {
-    Scene scene("catalog");
-    auto& catalog = scene.createObject("catalog").addComponent<Equipment>();
+TEST(ShippedBalance, ItemBonusesHoldTodaysNumbers) {
     int items = 0;
-    for (const auto& [id, item] : catalog.equipmentsLab) {
-        SCOPED_TRACE(std::string(toTextId(id)));
+    for (const auto& [name, want] : kTodaysItems) {
+        SCOPED_TRACE(name);
+        const auto id = fromTextId(name);
+        ASSERT_TRUE(id);
+        EXPECT_EQ(shipped().items[static_cast<std::size_t>(*id)], want);
         ++items;
-        const ItemBonuses& got = shipped().items[static_cast<std::size_t>(id)];
-        EXPECT_EQ(got.addMaxLifeValue, item.getMaxLifeValue());
-        EXPECT_EQ(got.addMaxEnergyValue, item.getMaxEnergyValue());
-        EXPECT_EQ(got.addAtk, item.getATK());
-        EXPECT_EQ(got.addDef, item.getDef());
-        EXPECT_EQ(got.addCriticalProbability, item.getCriticalProbability());
-        EXPECT_EQ(got.addLifeGenerationRate, item.getLifeGenerationRate());
-        EXPECT_EQ(got.addMissRate, item.getAddMissRate());
-        EXPECT_EQ(got.addAdditionalDamage, item.getAdditionalDamage());
-        EXPECT_EQ(got.addAdditionalDef, item.getAdditionalDef());
-        EXPECT_EQ(got.skillPoints[0], item.getSkillPoint_1());
-        EXPECT_EQ(got.skillPoints[1], item.getSkillPoint_2());
-        EXPECT_EQ(got.skillPoints[2], item.getSkillPoint_3());
-        EXPECT_EQ(got.skillPoints[3], item.getSkillPoint_4());
-        EXPECT_EQ(got.skillPoints[4], item.getSkillPoint_5());
-        EXPECT_EQ(got.skillPoints[5], item.getSkillPoint_6());
-        EXPECT_EQ(got.atkSpeed, item.getAtkSpeed());
     }
     EXPECT_EQ(items, 187);
+    // Every identity outside the catalog has no numbers.
+    for (int n = 0; n < kEquipmentsIDCount; ++n) {
+        if (!isEquipmentItem(static_cast<EquipmentsID>(n))) {
+            EXPECT_EQ(shipped().items[static_cast<std::size_t>(n)], ItemBonuses{});
+        }
+    }
+}
+
+TEST(ShippedBalance, TheCatalogTakesItsNumbersFromTheTableInForce) {
+    auto tuned = std::make_shared<BalanceTable>(Balance::shipped());
+    tuned->items[static_cast<std::size_t>(EquipmentsID::dragonSkull)].addAtk = 99;
+    const BalanceInForce inForce(tuned);
+    Scene scene("catalog");
+    auto& catalog = scene.createObject("catalog").addComponent<Equipment>();
+    const EquipmentInstance* skull = catalog.equipmentsLab.find(EquipmentsID::dragonSkull);
+    ASSERT_TRUE(skull);
+    EXPECT_EQ(skull->getATK(), 99.f);
+    EXPECT_EQ(skull->getDef(), 16.f);
+    EXPECT_EQ(skull->getThisName(), "dragon skull");
 }
 
 } // namespace

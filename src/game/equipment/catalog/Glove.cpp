@@ -10,203 +10,121 @@ void Equipment::createGlove() {
                 "def:+15 ; miss:+1 ; shill04:+5",
                 "sky kingdom...",
                 Img::gloves_14,
-                Id::gloveOfSkyKingdom)
-        .setAddDef(15)
-        .setAddMissRate(1)
-        .setSkillPoint_4(5);
+                Id::gloveOfSkyKingdom);
 
     createGlove("Glove of Vanessa",
                 "def:+5 miss:+12 speed:+80",
                 "Vanessa's silk glove...",
                 Img::gloves_7,
-                Id::box3_GloveofVanessa)
-        .setAddDef(5)
-        .setAddMissRate(12)
-        .setAtkSpeed(80);
+                Id::box3_GloveofVanessa);
 
     createGlove("Vampire Knight's Gloves",
                 "atk:+6 def:+10 life:+200 hp:+8 speed:+50",
                 "The vampire knight's grip. It drinks from every blow...",
                 Img::gloves_1,
-                Id::box4_VampireKnightGloves)
-        .setAddMaxLifeValue(200)
-        .setAddAtk(6)
-        .setAddDef(10)
-        .setAddLifeGenerationRate(8)
-        .setAtkSpeed(50);
+                Id::box4_VampireKnightGloves);
 
     createGlove("Gloves Of Ghost",
                 "def:+1 miss:+18 speed:+60 skill03:+3",
                 "Empty gloves that move on their own...",
                 Img::gloves_1,
-                Id::box4_GlovesOfGhost)
-        .setAddDef(1)
-        .setAddMissRate(18)
-        .setSkillPoint_3(3)
-        .setAtkSpeed(60);
+                Id::box4_GlovesOfGhost);
 
     createGlove("Vampire's blessing",
                 "atk:+0(6) def:+4 life:+300 hp:+6",
                 "A vampire blessed these. Don't ask how...",
                 Img::gloves_2,
-                Id::box8_Vampireblessing)
-        .setAddMaxLifeValue(300)
-        .setAddDef(4)
-        .setAddLifeGenerationRate(6)
-        .setAddAdditionalDamage(6);
+                Id::box8_Vampireblessing);
 
     createGlove("Steel gloves",
                 "def:+16(12) miss:-4",
                 "Thick steel. Hard to hold a sword, harder to cut...",
                 Img::gloves_3,
-                Id::box8_Steelgloves)
-        .setAddDef(16)
-        .setAddMissRate(-4)
-        .setAddAdditionalDef(12);
+                Id::box8_Steelgloves);
 
     createGlove("Alchemist's Gloves",
                 "??? ",
                 "The ancient alchemists seem to have made some deals with unknown forces, no appraiser can appraise this item...",
                 Img::gloves_4,
-                Id::box8_AlchemistGloves)
-        .setAddDef(12)
-        .setSkillPoint_1(2)
-        .setSkillPoint_2(2)
-        .setSkillPoint_3(2)
-        .setSkillPoint_4(2);
+                Id::box8_AlchemistGloves);
 
     createGlove("Notos Glove ",
                 "def:+6 miss:+8 speed:+70",
                 "The south wind runs through your fingers...",
                 Img::gloves_5,
-                Id::box7_NotosGlove_0413)
-        .setAddDef(6)
-        .setAddMissRate(8)
-        .setAtkSpeed(70);
+                Id::box7_NotosGlove_0413);
 
     createGlove("Shadow",
                 "cri:+12 miss:+15 speed:+110",
                 "You cannot see your hands anymore...",
                 Img::gloves_6,
-                Id::box6_shadow_0423)
-        .setAddCriticalProbability(12)
-        .setAddMissRate(15)
-        .setAtkSpeed(110);
+                Id::box6_shadow_0423);
 
     createGlove("El Heavy Gloves",
                 "def:+14(18) life:+400 miss:-5",
                 "El steel gauntlets. You will not dodge anything, you will not need to...",
                 Img::gloves_7,
-                Id::box4_El_Heavy_Gloves_0503)
-        .setAddMaxLifeValue(400)
-        .setAddDef(14)
-        .setAddMissRate(-5)
-        .setAddAdditionalDef(18);
+                Id::box4_El_Heavy_Gloves_0503);
 
     createGlove("Illusion",
                 "def:+3 energy:+40 miss:+14 skill05:+2",
                 "Which hand is real?...",
                 Img::gloves_8,
-                Id::box5_illusion_0510)
-        .setAddMaxEnergyValue(40)
-        .setAddDef(3)
-        .setAddMissRate(14)
-        .setSkillPoint_5(2);
+                Id::box5_illusion_0510);
 
     createGlove("Angel of Wrath",
                 "atk:+0(18) def:+7 hp:-1 speed:+120",
                 "The angel's anger burns your hands too...",
                 Img::gloves_9,
-                Id::box6_Angel_of_Wrath_0510)
-        .setAddDef(7)
-        .setAddLifeGenerationRate(-1)
-        .setAddAdditionalDamage(18)
-        .setAtkSpeed(120);
+                Id::box6_Angel_of_Wrath_0510);
 
     createGlove("Dragon Ater's Bone",
                 "def:+12(10) life:+800 miss:-3",
                 "Made from the bones of the dragon Ater...",
                 Img::gloves_10,
-                Id::box8_bone_of_the_dragon_Ater_0510)
-        .setAddMaxLifeValue(800)
-        .setAddDef(12)
-        .setAddMissRate(-3)
-        .setAddAdditionalDef(10);
+                Id::box8_bone_of_the_dragon_Ater_0510);
 
     createGlove("Peace",
                 "def:+9(2) energy:+80 hp:+5 skill06:+5",
                 "White gloves of a peacemaker...",
                 Img::gloves_11,
-                Id::box8_peace_0510)
-        .setAddMaxEnergyValue(80)
-        .setAddDef(9)
-        .setAddLifeGenerationRate(5)
-        .setAddAdditionalDef(2)
-        .setSkillPoint_6(5);
+                Id::box8_peace_0510);
 
     createGlove("Heart Of Angel",
                 "def:+8(6) life:+500 energy:+30 skill05:+5",
                 "Warm like an angel's hand...",
                 Img::gloves_12,
-                Id::box1_heartOfAngel_0514)
-        .setAddMaxLifeValue(500)
-        .setAddMaxEnergyValue(30)
-        .setAddDef(8)
-        .setAddAdditionalDef(6)
-        .setSkillPoint_5(5);
+                Id::box1_heartOfAngel_0514);
 
     createGlove("Kane's Gauntlets",
                 "atk:+1(12) def:+11(8) speed:+36",
                 "Kane never hit first. He hit last...",
                 Img::gloves_13,
-                Id::box1_KaneGauntlets_0514)
-        .setAddAtk(1)
-        .setAddDef(11)
-        .setAddAdditionalDamage(12)
-        .setAddAdditionalDef(8)
-        .setAtkSpeed(36);
+                Id::box1_KaneGauntlets_0514);
 
     createGlove("King of Element",
                 "def:+7 energy:+20 miss:+6 skill03:+8 skill04:+3",
                 "Fire, water, earth and wind obey these hands...",
                 Img::gloves_14,
-                Id::box2_KingofElements_0514)
-        .setAddMaxEnergyValue(20)
-        .setAddDef(7)
-        .setAddMissRate(6)
-        .setSkillPoint_3(8)
-        .setSkillPoint_4(3);
+                Id::box2_KingofElements_0514);
 
     createGlove("Cannibal Gloves",
                 "def:+5 life:-50 miss:+10 speed:+75",
                 "Hungry gloves. They bite their owner too...",
                 Img::gloves_15,
-                Id::box2_CannibalGloves_0514)
-        .setAddMaxLifeValue(-50)
-        .setAddDef(5)
-        .setAddMissRate(10)
-        .setAtkSpeed(75);
+                Id::box2_CannibalGloves_0514);
 
     createGlove("Fortified Steel Gloves",
                 "def:+15(16) life:+350 miss:-2",
                 "Steel on steel on steel...",
                 Img::gloves_16,
-                Id::box3_FortifiedSteelGloves_0514)
-        .setAddMaxLifeValue(350)
-        .setAddDef(15)
-        .setAddMissRate(-2)
-        .setAddAdditionalDef(16);
+                Id::box3_FortifiedSteelGloves_0514);
 
     createGlove("Diamond Gloves",
                 "def:8 life:-120 cri:+12 speed:+90 skill01:+5",
                 "from the dark....",
                 Img::gloves_17,
-                Id::box3_Diamondgloves_0514)
-        .setAddMaxLifeValue(-120)
-        .setAddDef(8)
-        .setAddCriticalProbability(12)
-        .setSkillPoint_1(5)
-        .setAtkSpeed(90);
+                Id::box3_Diamondgloves_0514);
 }
 
 } // namespace orvo
