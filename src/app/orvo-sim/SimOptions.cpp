@@ -77,6 +77,12 @@ const char* simUsage() {
            "  --quiet                  no summary table\n"
            "  --help\n"
            "\n"
+           "Balance numbers (the game itself always plays content/balance.json as built):\n"
+           "  --tuning FILE            a JSON of changed numbers laid over the shipped ones, in the\n"
+           "                           shape of content/balance.json, naming only what changes\n"
+           "  --compare FILE           the same campaigns (or battles) with the shipped numbers and\n"
+           "                           with FILE's changes, and the difference per boss\n"
+           "\n"
            "orvo-sim merge A.csv B.csv ... [--csv FILE] [--plot DIR] [--quiet]\n"
            "  joins the CSV files of a campaign run's shards into the report of one unsharded run\n"
            "Exit status: 0 done, 1 a run failed its check (or a report could not be written), 2 bad\n"
@@ -209,6 +215,8 @@ const std::map<std::string, Apply, std::less<>>& valueFlags() {
         {"--scenes", text([](SimOptions& o, std::string_view v) { o.run.sceneFolder = std::string(v); })},
         {"--csv", text([](SimOptions& o, std::string_view v) { o.csvFile = std::string(v); })},
         {"--plot", text([](SimOptions& o, std::string_view v) { o.plotFolder = std::string(v); })},
+        {"--tuning", text([](SimOptions& o, std::string_view v) { o.tuningFile = std::string(v); })},
+        {"--compare", text([](SimOptions& o, std::string_view v) { o.compareFile = std::string(v); })},
         {"--campaign", whole(1, kMaxCampaignBattles, [](SimOptions& o, long long n) {
              o.campaign.battles = static_cast<std::int32_t>(n);
          })},

@@ -21,6 +21,8 @@ struct SimOptions {
     int threads = 1;
     std::string csvFile;
     std::string plotFolder;
+    std::string tuningFile;   // --tuning: balance numbers changed for this run
+    std::string compareFile;  // --compare: the same runs without and with these changes
     CampaignSettings campaign;
     bool quiet = false;
     bool help = false;

@@ -13,6 +13,7 @@
 #include "app/orvo-sim/Plots.h"
 #include "app/orvo-sim/Report.h"
 #include "app/orvo-sim/SimOptions.h"
+#include "app/orvo-sim/Tuning.h"
 #include "app/orvo-sim/Workers.h"
 #include "game/GameComponents.h"
 
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (const auto done = applyTuningFlags(options)) return *done;
     if (options.campaign.battles > 0) return runCampaignMode(options);
 
     const auto started = std::chrono::steady_clock::now();
