@@ -14,6 +14,7 @@
 #include "engine/resources/Picture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Readability.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 
@@ -86,6 +87,10 @@ void SdlRenderer::render(Scene& scene) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     box_ = Letterbox::fit({static_cast<float>(w), static_cast<float>(h)});
+    // A window's pixels per point (the page's density in the browser) set the least readable size.
+    int pointsW = 0, pointsH = 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSize(window, &pointsW, &pointsH);
+    if (pointsH > 0) Readability::setDensity(static_cast<float>(h) / static_cast<float>(pointsH));
     toScreen_ = referenceToScreen();
     textures_.nextFrame();
     layouts_.nextFrame();
@@ -150,7 +155,8 @@ void SdlRenderer::drawNotices() {
     o.boxHeight = band.h - 2.f * kMargin;
     o.alignment = TextAnchor::MiddleCenter;
     const Rect box{band.x + kMargin, band.y + kMargin, o.boxWidth, o.boxHeight};
-    drawRuns(this, {TextRun{joined, Color::rgba(255, 236, 160)}}, box, o, kFontSize, toScreen_, -1, "");
+    drawRuns(this, {TextRun{joined, Color::rgba(255, 236, 160)}}, box, o, Readability::readableFontSize(kFontSize, box_.scale),
+             toScreen_, -1, "");
 }
 
 void SdlRenderer::collectWorld(Scene& scene) {
@@ -323,7 +329,11 @@ void SdlRenderer::drawText(const Text& text, const UiNode& node, const Affine2& 
     o.alignment = text.alignment;
     o.wrap = text.wrap;
     o.lineSpacing = text.lineSpacing;
-    drawRuns(&text, text.runs(), node.rect, o, text.fontSize, toScreen, text.caretIndex,
+    // Read at the canvas's scale, so a text scaled by its own animation still grows and shrinks.
+    const int fontSize = Readability::readableFontSize(text.fontSize, box_.scale);
+    // A word grown past its box stays whole rather than split between letters.
+    o.breakWords = fontSize == text.fontSize;
+    drawRuns(&text, text.runs(), node.rect, o, fontSize, toScreen, text.caretIndex,
              text.caretIndex < 0 ? std::string() : text.richText ? stripRichText(text.text) : text.text);
 }
 

@@ -24,6 +24,7 @@ const TextLayoutResult& TextLayoutCache::layout(const std::vector<TextRun>& runs
     put(key_, options.boxHeight);
     put(key_, options.alignment);
     put(key_, options.wrap);
+    put(key_, options.breakWords);
     put(key_, options.lineSpacing);
     for (const TextRun& run : runs) {
         put(key_, run.color);

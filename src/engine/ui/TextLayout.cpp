@@ -64,7 +64,7 @@ public:
         }
         for (const Piece& p : spaces_) append(p);
         spaces_.clear();
-        if (opt_.wrap && lines_.back().segments.empty() && wordWidth > opt_.boxWidth) {
+        if (opt_.wrap && opt_.breakWords && lines_.back().segments.empty() && wordWidth > opt_.boxWidth) {
             appendBrokenWord(t.pieces);
             return;
         }

@@ -42,6 +42,7 @@ struct TextLayoutOptions {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;          // break lines at spaces (or inside a word too long for a line)
     float lineSpacing = 1.f;   // multiple of the line height between line tops
+    bool breakWords = true;    // a word wider than the box is broken between characters, else it overflows
 };
 
 // Places the runs in a box: greedy wrapping at spaces, explicit line breaks, alignment of each

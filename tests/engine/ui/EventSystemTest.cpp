@@ -334,3 +334,57 @@ TEST_F(EventDispatch, ADestroyedPressedObjectIsForgotten) {
 }
 
 } // namespace
+
+namespace {
+
+// Two small buttons side by side on a plate, and one left under a shade, on a phone held sideways:
+// each button is 60 units (22 points) a side there, so it takes taps 122 units (44 points) wide.
+class SmallTargets : public EventDispatch {
+protected:
+    void SetUp() override {
+        EventDispatch::SetUp();
+        Input::setScreenSize({844.f, 390.f});
+        UiScene::image(ui.canvas, "plate", 300.f, 400.f, 400.f, 300.f);
+        probed(ui.canvas, "left", 400.f, 500.f, 60.f, 60.f);
+        probed(ui.canvas, "right", 470.f, 500.f, 60.f, 60.f);
+        probed(ui.canvas, "covered", 1200.f, 500.f, 60.f, 60.f);
+        UiScene::image(ui.canvas, "shade", 1000.f, 0.f, 920.f, 1080.f);
+        activate();
+    }
+    std::string firstHeardAt(Vec2 ref) {
+        journal.clear();
+        const Vec2 at = Letterbox::fit(Input::screenSize()).toScreen(ref);
+        Input::queuePointer({PointerEvent::Kind::Down, at, 0});
+        frame();
+        Input::queuePointer({PointerEvent::Kind::Up, at, 0});
+        frame();
+        return journal.empty() ? "nothing" : journal.front();
+    }
+};
+
+TEST_F(SmallTargets, ATapNearASmallButtonGoesToTheNearestOneDrawnAboveWhereItLanded) {
+    struct Case {
+        Vec2 at;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {{430.f, 590.f}, "left.enter"},   // 30 units above it, on the plate
+        {{430.f, 470.f}, "left.enter"},   // 30 units below it
+        {{463.f, 530.f}, "left.enter"},   // between the two, nearer the left
+        {{468.f, 530.f}, "right.enter"},  // nearer the right
+        {{440.f, 530.f}, "left.enter"},   // its own rectangle, inside the right one's tap area too
+        {{475.f, 530.f}, "right.enter"},
+        {{430.f, 650.f}, "nothing"},      // past the tap area: the plate takes it
+        {{1230.f, 590.f}, "nothing"},     // the shade covers the button and what is around it
+        {{1230.f, 530.f}, "nothing"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstHeardAt(c.at), c.heard) << c.at.x << ", " << c.at.y;
+}
+
+TEST_F(SmallTargets, OnAScreenThatShowsThemBigEnoughButtonsTakeOnlyTheirOwnRectangle) {
+    Input::setScreenSize({1920.f, 1080.f});
+    EXPECT_EQ(firstHeardAt({430.f, 590.f}), "nothing");
+    EXPECT_EQ(firstHeardAt({430.f, 530.f}), "left.enter");
+}
+
+} // namespace

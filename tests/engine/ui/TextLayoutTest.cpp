@@ -59,6 +59,14 @@ TEST(TextLayout, WrapsGreedilyAtSpacesAndBreaksOverlongWords) {
     for (const WrapCase& c : cases) EXPECT_EQ(lineTexts(layout(c.text, c.width)), c.lines) << c.text << " @" << c.width;
 }
 
+TEST(TextLayout, KeepsOverlongWordsWholeWhenAskedToWrapAtSpacesOnly) {
+    TextLayoutOptions o;
+    o.boxWidth = 50.f;
+    o.breakWords = false;
+    const TextLayoutResult r = layoutText({TextRun{"ENERGY full bar", {}}}, o, fixedMeasure());
+    EXPECT_EQ(lineTexts(r), (std::vector<std::string>{"ENERGY", "full", "bar"}));
+}
+
 TEST(TextLayout, WithoutWrappingOnlyLineBreaksSplit) {
     EXPECT_EQ(lineTexts(layout("a long line here\nnext", 30.f, TextAnchor::UpperLeft, false)),
               (std::vector<std::string>{"a long line here", "next"}));

@@ -1,0 +1,145 @@
+// Every scene and every panel it can open, laid out on the screens players have: the smallest text
+// drawn and the smallest tap area, found by walking the UI tree as the renderer and the event
+// system lay it out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/FolderSceneSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Readability.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/persistence/DataController.h"
+#include "support/ScenePackages.h"
+
+namespace orvo::testing {
+namespace {
+
+struct Screen {
+    const char* name;
+    Vec2 pixels;
+    float density;  // drawn pixels per point
+};
+
+// Phone held sideways in a window and on the page (844x390 CSS pixels at the page's density),
+// a small laptop, full HD and a wide phone-shaped window.
+const Screen kScreens[] = {
+    {"844x390", {844.f, 390.f}, 1.f},
+    {"page 844x390 @2.27", {1916.f, 885.f}, 2.27f},
+    {"1280x720", {1280.f, 720.f}, 1.f},
+    {"1920x1080", {1920.f, 1080.f}, 1.f},
+    {"2400x1080", {2400.f, 1080.f}, 1.f},
+};
+
+const char* const kScenes[] = {"landing", "main", "herochoice", "battle", "kingdom", "learning"};
+
+struct Smallest {
+    std::string name;
+    float size = 1e9f;  // points
+    void offer(float s, const GameObject& o, const std::string& view) {
+        if (s < size) {
+            size = s;
+            name = o.path() + (view.empty() ? "" : " (with " + view + " open)");
+        }
+    }
+};
+
+struct Findings {
+    Smallest text, tap;
+};
+
+bool drawsWords(const Text& t) {
+    if (!t.isActiveAndEnabled() || t.drawnColor().a <= 0.f) return false;
+    const std::string shown = t.richText ? stripRichText(t.text) : t.text;
+    return shown.find_first_not_of(" \n") != std::string::npos;
+}
+
+// One view of the scene (what is open now) laid out on the screen.
+void walk(const Scene& scene, const std::string& view, Findings& f) {
+    const Letterbox box = Letterbox::fit(Input::screenSize());
+    std::vector<UiNode> nodes;
+    for (Canvas* canvas : UiLayout::canvases(scene)) UiLayout::collect(canvas->gameObject(), nodes, box.area());
+    for (const UiNode& node : nodes) {
+        const float pixelsPerUnit = node.toCanvas.uniformScale() * box.scale;
+        if (const Text* t = node.object->getComponent<Text>(); t && drawsWords(*t)) {
+            const int drawn = Readability::readableFontSize(t->fontSize, box.scale);
+            f.text.offer(Readability::capHeightPoints(static_cast<float>(drawn), pixelsPerUnit), *node.object, view);
+        }
+        if (Readability::isTapTarget(*node.object)) {
+            const Rect area = Readability::tapArea(node.rect, pixelsPerUnit);
+            const float side = std::min(std::fabs(area.w), std::fabs(area.h)) * pixelsPerUnit / Readability::density();
+            f.tap.offer(side, *node.object, view);
+        }
+    }
+}
+
+// Opens each panel in turn: every object under a canvas that is hidden while its parent shows,
+// and within it the panels it hides in turn.
+void walkPanels(const Scene& scene, GameObject& object, const std::string& view, Findings& f) {
+    for (auto& child : object.children()) {
+        GameObject& c = *child;
+        if (c.activeSelf()) {
+            walkPanels(scene, c, view, f);
+            continue;
+        }
+        c.setActive(true);
+        const std::string opened = view.empty() ? c.name() : view + " > " + c.name();
+        walk(scene, opened, f);
+        walkPanels(scene, c, opened, f);
+        c.setActive(false);
+    }
+}
+
+class ReadableScenes : public ::testing::Test {
+protected:
+    static constexpr float kDelta = 1.f / 32.f;
+
+    void SetUp() override {
+        test::installBuiltPackages();
+        SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
+        // A player who has chosen a hero, so every scene opens as in play.
+        DataController::initAllData();
+        DataController::setHeroRole(4);
+        DataController::setSaveNowHeroJob(HeroJob::Fighter);
+        DataController::setPlayerName("Mira");
+    }
+    void TearDown() override {
+        orvo::Readability::setDensity(1.f);
+        SceneManager::unloadAll();
+    }
+};
+
+TEST_F(ReadableScenes, EveryTextAndTapTargetOfEverySceneAndPanelIsBigEnoughOnEveryScreen) {
+    for (const char* sceneName : kScenes) {
+        Input::setScreenSize(kScreens[0].pixels);
+        SceneManager::loadScene(sceneName);
+        for (int i = 0; i < 240; ++i) FrameLoop::step(kDelta);
+        Scene* scene = SceneManager::activeScene();
+        ASSERT_NE(scene, nullptr) << sceneName;
+        for (const Screen& screen : kScreens) {
+            SCOPED_TRACE(std::string(sceneName) + " on " + screen.name);
+            Input::setScreenSize(screen.pixels);
+            orvo::Readability::setDensity(screen.density);
+            Findings f;
+            walk(*scene, "", f);
+            for (Canvas* canvas : UiLayout::canvases(*scene)) walkPanels(*scene, canvas->gameObject(), "", f);
+            std::printf("%-10s %-20s text %5.1f pt %s\n%-10s %-20s tap  %5.1f pt %s\n", sceneName, screen.name,
+                        f.text.size, f.text.name.c_str(), "", "", f.tap.size, f.tap.name.c_str());
+            EXPECT_GE(f.text.size, orvo::Readability::kMinCapHeight - 0.01f) << "smallest text: " << f.text.name;
+            EXPECT_GE(f.tap.size, orvo::Readability::kMinTapSide - 0.01f) << "smallest tap area: " << f.tap.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace orvo::testing
