@@ -122,7 +122,7 @@ SDL_Surface* fittedOwn(SDL_Surface* own, int w, int h, bool flipX, bool flipY) {
     return out;
 }
 
-TextureCache::Made madeOf(SDL_Surface* rgba) { return {rgba, rgba ? coverageOf(rgba) : Coverage{}, {}}; }
+TextureCache::Made madeOf(SDL_Surface* rgba) { return {rgba, rgba ? coverageOf(rgba) : Coverage{}, {}, {}}; }
 
 // The picture at exactly `size`, not mirrored: an SVG rasterised, another picture resampled, or
 // either read back from the disk, where an earlier run kept it.
