@@ -23,6 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import steps_landing  # noqa: E402
 import steps_music  # noqa: E402
 import steps_fill  # noqa: E402
 import steps_offline  # noqa: E402
@@ -224,6 +225,7 @@ GROUPS = [
     ("phone", steps_phone.run),
     ("music", steps_music.run),
     ("text", steps_text.run),
+    ("landing", steps_landing.run),
 ]
 
 
