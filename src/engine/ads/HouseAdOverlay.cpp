@@ -111,7 +111,7 @@ HouseAdPlayer& HouseAdPlayer::create(Scene& scene, HouseAdService& service, std:
 
     // Closing before the end is a skip and earns nothing, so the button says so.
     GameObject& close = root.addChild("close");
-    placed(close, {1.f, 1.f}, {-24.f, -24.f}, {360.f, 72.f});
+    placed(close, {1.f, 1.f}, {-24.f, -24.f}, {480.f, 72.f});
     close.addComponent<Image>().color = kPanel;
     label(close, "text", kSkipLabel, 34, TextAnchor::MiddleCenter);
     Button& button = close.addComponent<Button>();

@@ -257,7 +257,7 @@ TEST_F(HouseAdServiceTest, TheAdvertisementAndTheBannerAreDrawnOverTheScene) {
     EXPECT_LT(middle.g, 40) << middle;
     EXPECT_GT(barDone.g, 150) << barDone;  // green where the clip has played
     EXPECT_LT(barToGo.g, 80) << barToGo;   // dark where it has not
-    const Rgb closeButton = pixel(ad.get(), 772, 14);  // an edge of the button, beside its word
+    const Rgb closeButton = pixel(ad.get(), 712, 14);  // an edge of the button, beside its word
     EXPECT_LT(closeButton.r, 100) << closeButton;  // the button's dark panel over the red clip
     // On a screen wider than 16:9 the bar still runs to the right edge.
     SurfacePtr wide = renderSceneToSurface(scene, 1200, 540);
