@@ -3,8 +3,12 @@
 // system lay it out.
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/FontCache.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Readability.h"
@@ -56,7 +61,30 @@ struct Smallest {
 
 struct Findings {
     Smallest text, tap;
+    std::map<std::string, std::string> overflowing;  // texts whose grown lines run out of their rectangle
 };
+
+// The height of the text's lines as drawn at this many pixels per unit, in units.
+float blockHeight(FontCache& fonts, const Text& t, int fontSize, const Rect& box, float pixelsPerUnit) {
+    const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)));
+    TTF_Font* regular = fonts.font(false, pixels);
+    if (!regular) return 0.f;
+    TextMeasure measure;
+    measure.width = [&](std::string_view s, bool bold) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(fonts.font(bold, pixels, s), std::string(s).c_str(), &w, &h);
+        return static_cast<float>(w) / pixelsPerUnit;
+    };
+    measure.lineHeight = static_cast<float>(TTF_FontLineSkip(regular)) / pixelsPerUnit;
+    TextLayoutOptions o;
+    o.boxWidth = box.w;
+    o.boxHeight = box.h;
+    o.alignment = t.alignment;
+    o.wrap = t.wrap;
+    o.lineSpacing = t.lineSpacing;
+    o.breakWords = fontSize == t.fontSize;
+    return layoutText(t.runs(), o, measure).height;
+}
 
 bool drawsWords(const Text& t) {
     if (!t.isActiveAndEnabled() || t.drawnColor().a <= 0.f) return false;
@@ -66,6 +94,7 @@ bool drawsWords(const Text& t) {
 
 // One view of the scene (what is open now) laid out on the screen.
 void walk(const Scene& scene, const std::string& view, Findings& f) {
+    static FontCache fonts;
     const Letterbox box = Letterbox::fit(Input::screenSize());
     std::vector<UiNode> nodes;
     for (Canvas* canvas : UiLayout::canvases(scene)) UiLayout::collect(canvas->gameObject(), nodes, box.area());
@@ -74,6 +103,10 @@ void walk(const Scene& scene, const std::string& view, Findings& f) {
         if (const Text* t = node.object->getComponent<Text>(); t && drawsWords(*t)) {
             const int drawn = Readability::readableFontSize(t->fontSize, box.scale);
             f.text.offer(Readability::capHeightPoints(static_cast<float>(drawn), pixelsPerUnit), *node.object, view);
+            const float height = drawn > t->fontSize ? blockHeight(fonts, *t, drawn, node.rect, pixelsPerUnit) : 0.f;
+            if (height > node.rect.h * 1.25f)
+                f.overflowing.emplace(node.object->path(), std::to_string(std::lround(height)) + " of " +
+                                                               std::to_string(std::lround(node.rect.h)) + " units tall");
         }
         if (Readability::isTapTarget(*node.object)) {
             const Rect area = Readability::tapArea(node.rect, pixelsPerUnit);
@@ -135,6 +168,9 @@ TEST_F(ReadableScenes, EveryTextAndTapTargetOfEverySceneAndPanelIsBigEnoughOnEve
             for (Canvas* canvas : UiLayout::canvases(*scene)) walkPanels(*scene, canvas->gameObject(), "", f);
             std::printf("%-10s %-20s text %5.1f pt %s\n%-10s %-20s tap  %5.1f pt %s\n", sceneName, screen.name,
                         f.text.size, f.text.name.c_str(), "", "", f.tap.size, f.tap.name.c_str());
+            // Shown for the layouts to follow; the sizes above are what the player must get.
+            for (const auto& [path, how] : f.overflowing)
+                std::printf("%-10s %-20s grown past its box: %s, %s\n", sceneName, screen.name, path.c_str(), how.c_str());
             EXPECT_GE(f.text.size, orvo::Readability::kMinCapHeight - 0.01f) << "smallest text: " << f.text.name;
             EXPECT_GE(f.tap.size, orvo::Readability::kMinTapSide - 0.01f) << "smallest tap area: " << f.tap.name;
         }
