@@ -228,22 +228,28 @@ int closeRecording(const app::Options& options, InputRecorder& recorder, InputRe
 }
 
 // Pictures made for the window are kept in the user's cache folder, so that a later start draws its
-// first frame from them instead of rasterising them again. The page's files live in its memory.
-void usePictureCache() {
-#ifndef __EMSCRIPTEN__
+// first frame from them instead of rasterising them again; beside them, what the graphics card's
+// OpenGL turned out to be. The page's files live in its memory.
+std::filesystem::path windowCacheFolder() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
     std::string error;
     const std::filesystem::path base = defaultPackageCacheFolder(error);
-    if (base.empty()) {
-        Debug::logWarning("picture cache: " + error + "; pictures are made anew at each start");
-        return;
-    }
-    PictureDiskCache::useFolder(base / "pictures");
-    Debug::log("picture cache " + PictureDiskCache::folder().string());
+    if (base.empty()) Debug::logWarning("picture cache: " + error + "; pictures are made anew at each start");
+    return base;
 #endif
 }
 
-WindowOptions windowOptions(const app::Options& options) {
+void usePictureCache(const std::filesystem::path& base) {
+    if (base.empty()) return;
+    PictureDiskCache::useFolder(base / "pictures");
+    Debug::log("picture cache " + PictureDiskCache::folder().string());
+}
+
+WindowOptions windowOptions(const app::Options& options, const std::filesystem::path& cacheBase) {
     WindowOptions window;
+    if (!cacheBase.empty()) window.rendererNote = cacheBase / "renderer";
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
@@ -504,7 +510,8 @@ int main(int argc, char** argv) {
     // A temporary folder's name is random: it stays out of the log so runs compare line by line.
     Debug::log(cacheFolder.temporary() ? std::string("package cache: temporary (headless; --data-dir DIR uses the user's)")
                                        : "package cache " + cacheFolder.path().string());
-    if (windowed) usePictureCache();
+    const std::filesystem::path windowCache = windowed ? windowCacheFolder() : std::filesystem::path{};
+    usePictureCache(windowCache);
     {
         const Release* release = ReleaseConfig::current();
         AdService::install(recorded ? std::make_unique<HouseAdService>(HouseAdSettings{}, [day] { return day; })
@@ -537,7 +544,7 @@ int main(int argc, char** argv) {
     }
     int status = played             ? runReplay(options, *played)
                  : options.headless ? runHeadless(options)
-                                    : runWindowed(windowOptions(options));
+                                    : runWindowed(windowOptions(options, windowCache));
     // The scene's components take leave of the services (store, ads) while those still exist.
     SceneManager::unloadAll();
     if (recorder) recorder->journalTo({});

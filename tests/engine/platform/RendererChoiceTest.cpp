@@ -3,10 +3,15 @@
 // /proc/<pid>/stat (for "first frame drawn after N ms").
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/platform/sdl/ProcessAge.h"
+#include "engine/platform/sdl/RendererVerdict.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "support/TestSupport.h"
 
 using namespace orvo;
 
@@ -66,6 +71,53 @@ TEST(RendererChoice, ThisProcessIsOlderThanNothingAndYoungerThanADay) {
     const std::int64_t age = processAgeMs();
     EXPECT_GE(age, 0);
     EXPECT_LT(age, 24 * 3600 * 1000);
+}
+
+TEST(RendererChoice, ARememberedRasteriserCountsForItsDisplayForADay) {
+    const struct {
+        const char* name;
+        const char* note;  // nullptr: no note
+        std::chrono::hours age;
+        const char* display;
+        const char* remembered;
+        const char* problem;
+    } cases[] = {
+        {"this display", "orvo-renderer 1\nx11 :0\nllvmpipe (LLVM 15.0.6)\n", std::chrono::hours(1), "x11 :0",
+         "llvmpipe (LLVM 15.0.6)", ""},
+        {"another display", "orvo-renderer 1\nx11 :0\nllvmpipe\n", std::chrono::hours(1), "x11 :1", "", ""},
+        {"older than a day", "orvo-renderer 1\nx11 :0\nllvmpipe\n", std::chrono::hours(25), "x11 :0", "", ""},
+        {"no note", nullptr, std::chrono::hours(0), "x11 :0", "", ""},
+        {"another file", "junk\n", std::chrono::hours(0), "x11 :0", "", "line 1: not 'orvo-renderer 1'"},
+        {"cut short", "orvo-renderer 1\nx11 :0\n", std::chrono::hours(0), "x11 :0", "", "line 3: no renderer named"},
+        {"no renderer", "orvo-renderer 1\nx11 :0\n\n", std::chrono::hours(0), "x11 :0", "", "line 3: no renderer named"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const RendererVerdict verdict(dir / "renderer");
+        if (c.note) {
+            std::ofstream(verdict.file()) << c.note;
+            std::filesystem::last_write_time(verdict.file(), std::filesystem::file_time_type::clock::now() - c.age);
+        }
+        std::string problem;
+        EXPECT_EQ(verdict.rememberedRasteriser(c.display, problem), c.remembered);
+        if (*c.problem) {
+            EXPECT_EQ(problem.rfind(verdict.file().string() + ": " + c.problem, 0), 0u) << problem;
+        } else {
+            EXPECT_EQ(problem, "");
+        }
+    }
+}
+
+TEST(RendererChoice, ARememberedRasteriserIsReadBackAndForgotten) {
+    test::TempFolder dir;
+    const RendererVerdict verdict(dir / "cache" / "renderer");
+    ASSERT_TRUE(verdict.remember("x11 :57", "llvmpipe (LLVM 15.0.6, 256 bits)"));
+    std::string problem;
+    EXPECT_EQ(verdict.rememberedRasteriser("x11 :57", problem), "llvmpipe (LLVM 15.0.6, 256 bits)") << problem;
+    verdict.forget();
+    EXPECT_EQ(verdict.rememberedRasteriser("x11 :57", problem), "");
+    EXPECT_EQ(problem, "");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Debug.h"
+#include "engine/platform/sdl/RendererVerdict.h"
 #include "engine/resources/Picture.h"
 #include "engine/resources/Resources.h"
 
@@ -38,6 +40,14 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The display the window is on, as far as a later start can tell it is the same one.
+std::string displayName() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    return std::string(driver ? driver : "") + " " + (wayland && *wayland ? wayland : x11 ? x11 : "");
 }
 
 std::string rendererName(SDL_Renderer* renderer) {
@@ -74,19 +84,33 @@ bool SdlWindow::open(const WindowOptions& o, std::string& error) {
     SDL_SetWindowMinimumSize(window_, 320, 180);
     // Scaled pictures are filtered smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    return createRenderer(o.renderer, error);
+    return createRenderer(o, error);
 }
 
-bool SdlWindow::createRenderer(RendererChoice choice, std::string& error) {
+bool SdlWindow::createRenderer(const WindowOptions& o, std::string& error) {
+    const RendererChoice choice = o.renderer;
     if (choice == RendererChoice::Software) return createSoftwareRenderer("asked for", error);
+    const bool remembers = choice == RendererChoice::Automatic && !o.rendererNote.empty();
+    const RendererVerdict verdict(o.rendererNote);
+    if (remembers) {
+        std::string problem;
+        const std::string remembered = verdict.rememberedRasteriser(displayName(), problem);
+        if (!problem.empty()) Debug::logWarning(problem);
+        if (!remembered.empty())
+            return createSoftwareRenderer("OpenGL drew on the processor (" + remembered + ") when asked within the day",
+                                          error);
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) return createSoftwareRenderer(std::string("no accelerated renderer: ") + SDL_GetError(), error);
     const std::string gl = openGlRendererName(renderer_);
     if (choice == RendererChoice::Automatic && isProcessorRasteriser(gl)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+        if (remembers && !verdict.remember(displayName(), gl))
+            Debug::logWarning(verdict.file().string() + " cannot be written; OpenGL is asked again at the next start");
         return createSoftwareRenderer("OpenGL draws on the processor (" + gl + ")", error);
     }
+    if (remembers) verdict.forget();
     rendererChoice_ = "accelerated (" + rendererName(renderer_) + (gl.empty() ? "" : " on " + gl) +
                       (choice == RendererChoice::Accelerated ? ", asked for" : "") + ")";
     return true;

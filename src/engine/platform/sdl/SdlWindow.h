@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,9 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string title = "ORVO";
     RendererChoice renderer = RendererChoice::Automatic;
+    // Where a display's rasteriser on the processor is remembered (see RendererVerdict); empty
+    // asks OpenGL at every start.
+    std::filesystem::path rendererNote;
 };
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
@@ -50,7 +54,7 @@ public:
     const std::string& rendererChoice() const { return rendererChoice_; }
 
 private:
-    bool createRenderer(RendererChoice choice, std::string& error);
+    bool createRenderer(const WindowOptions& options, std::string& error);
     bool createSoftwareRenderer(const std::string& why, std::string& error);
 
     SDL_Window* window_ = nullptr;
