@@ -87,8 +87,8 @@ TEST_F(LandingIntroduction, EveryPageHasItsOwnCaptionInEachLanguage) {
     }
 }
 
-// The Chinese words need the fallback face: a caption drawn as empty boxes or nothing would pass
-// the text checks above, so look at the picture.
+// A caption that is set but not drawn (no plate, no face for its Han) would pass the text checks
+// above, so look at the picture.
 TEST_F(LandingIntroduction, BothLanguagesCaptionsAreDrawnOnTheirPlate) {
     openLanding();
     // The plate's middle row, inside the caption's words (reference 1920x1080, drawn at that size).
