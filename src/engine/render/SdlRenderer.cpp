@@ -342,7 +342,10 @@ void SdlRenderer::drawTextMesh(const TextMesh& mesh, const Affine2& toScreen) {
     o.alignment = mesh.anchor;
     o.wrap = false;
     o.lineSpacing = mesh.lineSpacing;
-    drawRuns(&mesh, mesh.runs(), {}, o, mesh.fontSize, toScreen, -1, "");
+    // Read at the camera's scale, without the word's own pop and shrink.
+    const float ownScale = worldMatrix(mesh.gameObject()).uniformScale();
+    const float cameraPixels = ownScale > 0.f ? toScreen.uniformScale() / ownScale : 0.f;
+    drawRuns(&mesh, mesh.runs(), {}, o, Readability::readableFontSize(mesh.fontSize, cameraPixels), toScreen, -1, "");
 }
 
 void SdlRenderer::drawRuns(const void* owner, const std::vector<TextRun>& runs, const Rect& box,

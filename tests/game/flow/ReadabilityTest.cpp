@@ -17,12 +17,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FontCache.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Readability.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/UiLayout.h"
 #include "game/persistence/DataController.h"
 #include "support/ScenePackages.h"
@@ -116,6 +118,19 @@ void walk(const Scene& scene, const std::string& view, Findings& f) {
     }
 }
 
+// Words in the world (over the fighters), shown or waiting to be shown, at the camera's scale.
+void walkWorld(Scene& scene, Findings& f) {
+    const Letterbox box = Letterbox::fit(Input::screenSize());
+    const float pixelsPerUnit = Camera::worldToReference(scene, box.width).uniformScale() * box.scale;
+    for (auto& root : scene.roots())
+        root->visit([&](GameObject& o) {
+            const TextMesh* mesh = o.getComponent<TextMesh>();
+            if (!mesh || UiLayout::canvasRoot(o)) return;
+            const int drawn = Readability::readableFontSize(mesh->fontSize, pixelsPerUnit);
+            f.text.offer(Readability::capHeightPoints(static_cast<float>(drawn), pixelsPerUnit), o, "");
+        });
+}
+
 // Opens each panel in turn: every object under a canvas that is hidden while its parent shows,
 // and within it the panels it hides in turn.
 void walkPanels(const Scene& scene, GameObject& object, const std::string& view, Findings& f) {
@@ -165,6 +180,7 @@ TEST_F(ReadableScenes, EveryTextAndTapTargetOfEverySceneAndPanelIsBigEnoughOnEve
             orvo::Readability::setDensity(screen.density);
             Findings f;
             walk(*scene, "", f);
+            walkWorld(*scene, f);
             for (Canvas* canvas : UiLayout::canvases(*scene)) walkPanels(*scene, canvas->gameObject(), "", f);
             std::printf("%-10s %-20s text %5.1f pt %s\n%-10s %-20s tap  %5.1f pt %s\n", sceneName, screen.name,
                         f.text.size, f.text.name.c_str(), "", "", f.tap.size, f.tap.name.c_str());
