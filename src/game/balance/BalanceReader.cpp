@@ -55,12 +55,14 @@ public:
 
     bool document(const Json& doc) {
         if (!doc.is_object()) return fail("", "the file must hold one JSON object");
-        static const std::vector<std::string> kSections = {"format",  "bosses",  "heroes",    "looks", "skills",
-                                                           "finisher", "potions", "treasures", "items"};
+        static const std::vector<std::string> kSections = {"format",   "bosses",  "bossSkills", "heroes",
+                                                           "looks",    "skills",  "finisher",   "potions",
+                                                           "treasures", "items"};
         for (const auto& [key, value] : doc.items())
             if (!known(kSections, key)) return fail(key, "unknown key (known: " + joined(kSections) + ")");
         if (!format(doc)) return false;
-        return section(doc, "bosses", &Walker::bosses) && section(doc, "heroes", &Walker::heroes) &&
+        return section(doc, "bosses", &Walker::bosses) && section(doc, "bossSkills", &Walker::bossSkills) &&
+               section(doc, "heroes", &Walker::heroes) &&
                section(doc, "looks", &Walker::looks) && section(doc, "skills", &Walker::skills) &&
                section(doc, "finisher", &Walker::finisher) && section(doc, "potions", &Walker::potions) &&
                section(doc, "treasures", &Walker::treasures) && section(doc, "items", &Walker::items);
@@ -161,15 +163,51 @@ private:
             whole("rewardDef", 0, kBig, &BossRow::rewardDef),
             whole("maxEnergyEffect", 1, 7, &BossRow::maxEnergyEffect),
         };
-        static const std::vector<std::string> kNames = [] {
+        return keyed(obj, place, bossNames(), [this](std::size_t i, const Json& v, const std::string& at) {
+            BossRow& r = table_.bosses[i];
+            r.role = static_cast<ROLE>(static_cast<int>(ROLE::BOSS_01) + static_cast<int>(i));
+            return row<BossRow>(v, at, kFields, true, r);
+        });
+    }
+
+    static const std::vector<std::string>& bossNames() {
+        static const std::vector<std::string> names = [] {
             std::vector<std::string> n;
             for (int i = 1; i <= kBossCount; ++i) n.push_back(std::string("BOSS") + (i < 10 ? "0" : "") + std::to_string(i));
             return n;
         }();
-        return keyed(obj, place, kNames, [this](std::size_t i, const Json& v, const std::string& at) {
-            BossRow& r = table_.bosses[i];
-            r.role = static_cast<ROLE>(static_cast<int>(ROLE::BOSS_01) + static_cast<int>(i));
-            return row<BossRow>(v, at, kFields, true, r);
+        return names;
+    }
+
+    bool bossSkills(const Json& obj, const std::string& place) {
+        // Each boss's chances, in the order its skills roll them.
+        static const std::vector<std::vector<const char*>> kNames = {
+            {},
+            {"heal"},
+            {"taxStrike", "doubling"},
+            {"priceDump", "bigStrike"},
+            {"fakeNewsA"},
+            {"manipulation"},
+            {"magicDump", "bigStrike", "legalArmor"},
+            {"hackerAttack", "bigStrike"},
+            {"buyYou", "back"},
+            {"fakeNews", "plagiarism"},
+            {"again", "controlNews", "fiat", "highTax", "bigStrike"},
+        };
+        static const std::vector<std::vector<Field<BossSkillChances>>> kFields = [] {
+            std::vector<std::vector<Field<BossSkillChances>>> all;
+            for (const auto& names : kNames) {
+                std::vector<Field<BossSkillChances>> fields;
+                for (std::size_t n = 0; n < names.size(); ++n)
+                    fields.push_back({names[n], false, 0, 100, [n](BossSkillChances& c, double v) {
+                                          c.chance[n] = static_cast<float>(v);
+                                      }});
+                all.push_back(std::move(fields));
+            }
+            return all;
+        }();
+        return keyed(obj, place, bossNames(), [this](std::size_t i, const Json& v, const std::string& at) {
+            return row<BossSkillChances>(v, at, kFields[i], true, table_.bossSkills[i]);
         });
     }
 

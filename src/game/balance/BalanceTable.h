@@ -63,10 +63,17 @@ struct PotionNumbers {
 
 inline constexpr int kFinisherOutcomeCount = 6;
 
+// One boss's skill chances in percent, in the order of BalanceReader's names for that boss.
+inline constexpr int kMaxBossSkillChances = 5;
+struct BossSkillChances {
+    std::array<float, kMaxBossSkillChances> chance{};
+};
+
 // Every balance number of the game. The shipped table is read from content/balance.json; the
 // simulator may lay a tuning over a copy of it.
 struct BalanceTable {
     std::array<BossRow, kBossCount> bosses{};
+    std::array<BossSkillChances, kBossCount> bossSkills{};
     HeroBaseRecord knight;
     HeroBaseRecord fighter;
     std::array<HeroAttrCofficient, AvatarController::kLookCount> looks{};

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/balance/Balance.h"
+
 namespace orvo {
 
 namespace {
+
+// Skill chance n of boss 1 ... 11, in percent, from the balance numbers in force.
+float skillChance(int boss, int n) {
+    return Balance::active().bossSkills[static_cast<std::size_t>(boss - 1)].chance[static_cast<std::size_t>(n)];
+}
 
 // Heals a share of the maximum, up to the maximum; nothing at full life.
 bool healShare(RoleAttribute& attr, float share) {
@@ -18,7 +25,7 @@ bool healShare(RoleAttribute& attr, float share) {
 // Boss 2 ---------------------------------------------------------------------------------------
 
 void BOSS02::skill_01() {
-    if (!chance(45.f)) return;
+    if (!chance(skillChance(2, 0))) return;
     // The line promises 20 and the heal gives 25; life may pass its maximum by up to 15 until the
     // battle's periodic clamp.
     logSkill("manipulation Strike!! +20HP");
@@ -28,20 +35,20 @@ void BOSS02::skill_01() {
 // Boss 3 ---------------------------------------------------------------------------------------
 
 void BOSS03::skill_01() {
-    if (!chance(20.f)) return;
+    if (!chance(skillChance(3, 0))) return;
     logSkill("tax Strike!!");
     auto dmg = static_cast<std::int32_t>(attr.atk);
     for (int roll = 0; roll < 5; ++roll)
-        if (chance(25.f)) dmg *= 2;
+        if (chance(skillChance(3, 1))) dmg *= 2;
     strikeEnemy(dmg);
 }
 
 // Boss 4 ---------------------------------------------------------------------------------------
 
 void BOSS04::skill_01() {
-    if (!chance(25.f)) return;
+    if (!chance(skillChance(4, 0))) return;
     logSkill("priceDump strike!!");
-    strikeEnemy(chance(50.f) ? 90 : 55);
+    strikeEnemy(chance(skillChance(4, 1)) ? 90 : 55);
 }
 
 void BOSS04::afterStrike() { playAttackParticle(); }
@@ -49,7 +56,7 @@ void BOSS04::afterStrike() { playAttackParticle(); }
 // Boss 5 ---------------------------------------------------------------------------------------
 
 void BOSS05::skill_01() {
-    if (chance(4.f)) {
+    if (chance(skillChance(5, 0))) {
         logSkill("fake news A!!");
         strikeEnemy(80);
         if (attr.lifeValue + 100.f <= attr.maxLifeValue) attr.lifeValue += 200.f;
@@ -68,7 +75,7 @@ void BOSS05::afterStrike() {
 // Boss 6 ---------------------------------------------------------------------------------------
 
 void BOSS06::skillTriggers() {
-    if (chance(80.f)) skill_01();
+    if (chance(skillChance(6, 0))) skill_01();
 }
 
 void BOSS06::skill_01() {
@@ -81,17 +88,17 @@ void BOSS06::skill_01() {
 // Boss 7 ---------------------------------------------------------------------------------------
 
 void BOSS07::skillTriggers() {
-    if (chance(15.f)) skill_01();
+    if (chance(skillChance(7, 0))) skill_01();
 }
 
 void BOSS07::skill_01() {
     playMagic(3);
     logSkill("magic dump price !!");
-    strikeEnemy(chance(35.f) ? 180 : 80);
+    strikeEnemy(chance(skillChance(7, 1)) ? 180 : 80);
 }
 
 void BOSS07::skill_o2() {
-    if (chance(60.f)) {
+    if (chance(skillChance(7, 2))) {
         reduceDmgSk2 = kArmourFactor;
         logSkill("legal armor !!");
         return;
@@ -107,20 +114,20 @@ float BOSS07::receivedBlowFactor() {
 // Boss 8 ---------------------------------------------------------------------------------------
 
 void BOSS08::skillTriggers() {
-    if (chance(20.f)) skill_01();
+    if (chance(skillChance(8, 0))) skill_01();
 }
 
 void BOSS08::skill_01() {
     playMagic(4);
     logSkill("hacker attack");
-    strikeEnemy(chance(10.f) ? 600 : 80);
+    strikeEnemy(chance(skillChance(8, 1)) ? 600 : 80);
 }
 
 // Boss 9 ---------------------------------------------------------------------------------------
 
 void BOSS09::skillTriggers() {
-    const bool first = chance(20.f);
-    const bool second = chance(10.f);
+    const bool first = chance(skillChance(9, 0));
+    const bool second = chance(skillChance(9, 1));
     if (first) skill_01();
     if (second) skill_o2();
 }
@@ -140,8 +147,8 @@ void BOSS09::skill_o2() {
 // Boss 10 --------------------------------------------------------------------------------------
 
 void BOSS10::skillTriggers() {
-    const bool first = chance(20.f);
-    const bool second = chance(20.f);
+    const bool first = chance(skillChance(10, 0));
+    const bool second = chance(skillChance(10, 1));
     if (first) skill_01();
     if (second) skill_o2();
 }
@@ -163,10 +170,10 @@ void BOSS10::skill_o2() {
 // Boss 11 --------------------------------------------------------------------------------------
 
 void BOSS11::skillTriggers() {
-    const bool again = chance(16.f);
-    const bool news = chance(16.f);
-    const bool fiat = chance(25.f);
-    const bool tax = chance(16.f);
+    const bool again = chance(skillChance(11, 0));
+    const bool news = chance(skillChance(11, 1));
+    const bool fiat = chance(skillChance(11, 2));
+    const bool tax = chance(skillChance(11, 3));
     skill_01();
     if (again) skill_01();
     if (news) skill_o2();
@@ -177,7 +184,7 @@ void BOSS11::skillTriggers() {
 void BOSS11::skill_01() {
     playMagic(1);
     logSkill("dump BTC price!!");
-    if (chance(15.f)) strikeEnemy(attr.lifeValue / attr.maxLifeValue < 0.5f ? 250 : 350);
+    if (chance(skillChance(11, 4))) strikeEnemy(attr.lifeValue / attr.maxLifeValue < 0.5f ? 250 : 350);
     else strikeEnemy(160);
 }
 

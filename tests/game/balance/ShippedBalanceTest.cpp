@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "game/balance/Balance.h"
@@ -79,6 +80,18 @@ TEST(ShippedBalance, BossRowsHoldTodaysNumbers) {
         EXPECT_EQ(got.rewardAtk, want.rewardAtk);
         EXPECT_EQ(got.rewardDef, want.rewardDef);
         EXPECT_EQ(got.maxEnergyEffect, want.maxEnergyEffect);
+    }
+}
+
+TEST(ShippedBalance, BossSkillChancesHoldTodaysNumbers) {
+    // In the order each boss rolls them.
+    const std::vector<std::vector<float>> today = {
+        {}, {45}, {20, 25}, {25, 50}, {4}, {80}, {15, 35, 60}, {20, 10}, {20, 10}, {20, 20}, {16, 16, 25, 16, 15}};
+    for (int boss = 0; boss < kBossCount; ++boss) {
+        SCOPED_TRACE("boss " + std::to_string(boss + 1));
+        const auto& want = today[static_cast<std::size_t>(boss)];
+        for (std::size_t n = 0; n < kMaxBossSkillChances; ++n)
+            EXPECT_EQ(shipped().bossSkills[static_cast<std::size_t>(boss)].chance[n], n < want.size() ? want[n] : 0.f);
     }
 }
 
