@@ -77,6 +77,7 @@ void ParticleSystem::play() {
     for (std::size_t i = 0; i < n; ++i) bursts_.push_back({burstTimes[i], burstCounts[i]});
     std::stable_sort(bursts_.begin(), bursts_.end(), [](auto& a, auto& b) { return a.first < b.first; });
     emitting_ = true;
+    wake();
     delayLeft_ = std::max(startDelay, 0.f);
     cycleTime_ = 0.f;
     nextBurst_ = 0;
@@ -93,7 +94,11 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::update() {
     // Idle: nothing to move and nothing to emit, and particles_ was emptied when the last one died.
-    if (!emitting_ && live_.empty()) return;
+    // It sleeps until play() or emit() gives it work.
+    if (!emitting_ && live_.empty()) {
+        sleep();
+        return;
+    }
     const float dt = Time::deltaTime();
     simulate(dt);
     if (emitting_) advanceEmission(dt);
@@ -145,6 +150,7 @@ void ParticleSystem::emitBursts(float upTo) {
 void ParticleSystem::emit(int count) {
     const int room = std::max(maxParticles, 0) - static_cast<int>(live_.size());
     for (int i = 0; i < std::min(count, room); ++i) live_.push_back(spawn());
+    if (!live_.empty()) wake();
 }
 
 float ParticleSystem::draw(Vec2 range) { return random_.range(range.x, range.y); }

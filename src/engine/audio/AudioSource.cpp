@@ -50,7 +50,12 @@ void AudioSource::update() {
         listenerChanges_ = AudioListener::changes();
         if (AudioBackend* b = AudioDevice::backend()) b->setVolume(id_, deviceVolume());
     }
-    if (!deviceClipOn_) return;
+    if (!deviceClipOn_) {
+        // Nothing sounds and nothing waits: the next play or one-shot wakes it (and the listener's
+        // volume is caught up then).
+        if (!waitsForClip_ && shots_.empty()) sleep();
+        return;
+    }
     AudioBackend* b = AudioDevice::backend();
     // The device follows game time: a clip that ended (a loop switched off mid-play) goes quiet,
     // and a clip switched to looping mid-play starts looping when its pass ends.
@@ -127,9 +132,11 @@ void AudioSource::play() {
     clipOn_ = false;
     deviceClipOn_ = false;
     waitsForClip_ = clip_->isPending();
+    if (waitsForClip_) wake();
 }
 
 void AudioSource::startClip() {
+    wake();
     clipVoice_ = {Time::time(), clip_->length()};
     clipOn_ = true;
     deviceClipOn_ = true;
@@ -145,6 +152,7 @@ void AudioSource::playOneShot(AudioClip* clip, float volumeScale) {
     if (!clip || !clip->isHere() || !canStart("playOneShot")) return;
     dropFinishedShots();
     shots_.push_back({Time::time(), clip->length()});
+    wake();
     if (AudioBackend* b = AudioDevice::backend()) b->playOneShot(id_, *clip, deviceVolume() * clamp01(volumeScale));
 }
 

@@ -27,6 +27,9 @@ class AudioClip;
 // one-shots play from memory. A looping clip started before a sound card was ready is heard once
 // the card is there.
 //
+// With nothing sounding and nothing waiting, the source sleeps out of the frame's updates; play()
+// and the one-shots wake it.
+//
 // Scene data: "clip" (sound resource name), "loop", "volume" (0..1), "mute", "playOnAwake"
 // (default off, so a scene full of sources starts quiet), "streaming" ("auto": clips of
 // kStreamFromSeconds or longer stream; "always"; "never").

@@ -30,7 +30,14 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (on) wake();
     if (owner_) owner_->componentsChanged();
+}
+
+void Component::wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (Scene* scene = owner_ ? owner_->scene() : nullptr) scene->resumeUpdates(*this);
 }
 
 void Component::runAwake() {

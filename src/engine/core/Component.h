@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -49,7 +50,19 @@ public:
     // An exception escaped one of its hooks or calls; the component stays disabled.
     bool hookFailed() const { return failed_; }
 
+    // Puts a sleeping component back among the frame's updates, at its place in the update order:
+    // in a frame, it still runs in that frame when its place has not been passed yet. Whatever
+    // gives a sleeping component work calls it (a play, an input, a state change). Enabling the
+    // component or activating its object wakes it too.
+    void wake();
+    bool asleep() const { return asleep_; }
+
 protected:
+    // The component has nothing to do until something wakes it: the frames leave its update out
+    // (and while it sleeps, calling it would change nothing). Called by the component itself,
+    // usually at the end of an update that found nothing to do.
+    void sleep() { asleep_ = true; }
+
     virtual void awake() {}
     virtual void start() {}
     // The base's update does nothing and says so: the scene stops calling a type without its own.
@@ -89,6 +102,12 @@ private:
     bool destroyed_ = false;
     bool failed_ = false;
     bool ownUpdate_ = true;
+    bool asleep_ = false;
+    // Its place in its scene's update order, valid while rankedIn_ is the scene's current sort; and
+    // whether it is on that sort's list of components to update.
+    bool listed_ = false;
+    std::uint32_t updateRank_ = 0;
+    std::uint64_t rankedIn_ = 0;
     std::shared_ptr<void> life_ = std::make_shared<int>(0);
 };
 

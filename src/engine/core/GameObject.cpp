@@ -16,7 +16,12 @@ void GameObject::setActive(bool active) {
     active_ = active;
     refreshActiveInHierarchy();
     componentsChanged();
-    if (active && activeInHierarchy_ && scene_ && !scene_->building()) wakeComponents();
+    if (!active || !activeInHierarchy_) return;
+    visit([](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components_) c->wake();
+    });
+    if (scene_ && !scene_->building()) awakenComponents();
 }
 
 void GameObject::refreshActiveInHierarchy() {
@@ -31,14 +36,14 @@ void GameObject::componentsChanged() noexcept {
     if (scene_) scene_->liveSetChanged();
 }
 
-void GameObject::wakeComponents() {
-    std::vector<Component*> sleeping;
+void GameObject::awakenComponents() {
+    std::vector<Component*> notAwoken;
     visit([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components_)
-            if (!c->awoken_) sleeping.push_back(c.get());
+            if (!c->awoken_) notAwoken.push_back(c.get());
     });
-    if (scene_) scene_->wake(std::move(sleeping));
+    if (scene_) scene_->awaken(std::move(notAwoken));
 }
 
 void GameObject::destroyComponents() {
@@ -98,6 +103,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component, std::string 
     c.executionOrder_ = type ? type->executionOrder : 0;
     components_.push_back(std::move(component));
     ++componentRevision_;
+    // What the others on the object work with may have changed.
+    for (auto& other : components_) other->wake();
     componentsChanged();
     if (scene_ && !scene_->building() && activeInHierarchy()) c.runAwake();
     return c;

@@ -26,7 +26,8 @@ public:
     bool activeSelf() const { return active_; }
     // Kept up to date by setActive and addChild, so the frame asks it for free.
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    // Activating an object wakes components that have not been woken yet.
+    // Activating an object runs the awake hooks of components not awoken yet, and wakes the
+    // sleeping ones (Component::sleep) that it makes live.
     void setActive(bool active);
 
     GameObject* parent() const { return parent_; }
@@ -50,7 +51,8 @@ public:
         attach(std::move(owned));
         return ref;
     }
-    // Attaches a component made elsewhere (the registry's factories); wakes it if the object is active.
+    // Attaches a component made elsewhere (the registry's factories); runs its awake hook if the
+    // object is active. The object's sleeping components wake.
     Component& attach(std::unique_ptr<Component> component, std::string typeName = {});
 
     template <class T> T* getComponent() const {
@@ -83,7 +85,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
-    void wakeComponents();
+    void awakenComponents();
     // Recomputes the flag from this object's own and its parent's, and passes a change down.
     void refreshActiveInHierarchy();
     // Which components are live may have changed: the scene sorts them again before its next frame.

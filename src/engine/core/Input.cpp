@@ -1,5 +1,8 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/Component.h"
+
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,30 +45,66 @@ State& state() {
     static State s;
     return s;
 }
+
+// Components asleep until the next input, kept apart from State so reset() keeps them.
+struct Sleeper {
+    Component* component;
+    std::weak_ptr<void> life;
+};
+struct InputSleepers {
+    std::vector<Sleeper> waiting;
+    bool inputSinceFrame = false;
+};
+InputSleepers& sleepers() {
+    static InputSleepers s;
+    return s;
+}
+void heard() { sleepers().inputSinceFrame = true; }
+
+void wakeSleepers() {
+    InputSleepers& s = sleepers();
+    if (!std::exchange(s.inputSinceFrame, false) || s.waiting.empty()) return;
+    // A component woken here may ask again at once; it waits for the frame after.
+    const std::vector<Sleeper> due = std::exchange(s.waiting, {});
+    for (const Sleeper& sleeper : due)
+        if (!sleeper.life.expired()) sleeper.component->wake();
+}
 } // namespace
+
+void Input::wakeOnNextInput(Component& component) {
+    std::vector<Sleeper>& waiting = sleepers().waiting;
+    for (const Sleeper& s : waiting)
+        if (s.component == &component && !s.life.expired()) return;
+    waiting.push_back({&component, component.lifeToken()});
+}
 
 void Input::setListener(InputListener* listener) { state().listener = listener; }
 
 void Input::queuePointer(PointerEvent event) {
+    heard();
     if (state().listener) state().listener->heardPointer(event);
     if (event.kind == PointerEvent::Kind::Down) state().queuedDevice = InputDevice::Pointer;
     state().queuedPointers.push_back(event);
 }
 void Input::queueKey(Key key, bool down, InputDevice from) {
+    heard();
     if (state().listener) state().listener->heardKey(key, down, from);
     if (down) state().queuedDevice = from;
     state().keys.queued.emplace_back(key, down);
 }
 void Input::queuePad(PadButton button, bool down) {
+    heard();
     if (state().listener) state().listener->heardPad(button, down);
     if (down) state().queuedDevice = InputDevice::Gamepad;
     state().pads.queued.emplace_back(button, down);
 }
 void Input::queueFocusLost() {
+    heard();
     if (state().listener) state().listener->heardFocusLost();
     state().queuedFocusLost = true;
 }
 void Input::queueText(const std::string& utf8) {
+    heard();
     if (state().listener) state().listener->heardText(utf8);
     state().queuedText += utf8;
 }
@@ -104,12 +143,14 @@ void Input::beginFrame() {
         if (e.kind == PointerEvent::Kind::Down) s.pointerDown = true;
         if (e.kind == PointerEvent::Kind::Up) s.pointerDown = false;
     }
+    wakeSleepers();
 }
 
 void Input::reset() {
     const Vec2 screen = state().screen;
     state() = State{};
     state().screen = screen;
+    heard();
 }
 
 } // namespace orvo

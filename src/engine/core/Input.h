@@ -6,6 +6,8 @@
 
 namespace orvo {
 
+class Component;
+
 // Other stands for any key without a name of its own: it still counts as a key press.
 enum class Key { Back, Escape, Enter, Space, F11, Left, Right, Up, Down, Backspace, J, K, L, P, M, Num1, Num2, Num3, Num4, Other };
 
@@ -70,6 +72,11 @@ public:
 
     static Vec2 screenSize();
     static void setScreenSize(Vec2 size);
+
+    // Wakes the component (Component::wake) as the next frame with any input begins: a pointer
+    // event, a key or gamepad button, a lost focus, text, or input reset. Once: a component that
+    // sleeps again asks again. A component destroyed meanwhile is left alone.
+    static void wakeOnNextInput(Component& component);
 
     // Frame loop only: makes queued input the current frame's.
     static void beginFrame();

@@ -55,7 +55,7 @@ std::vector<Component*> Scene::liveComponents() const {
     return out;
 }
 
-void Scene::wake(std::vector<Component*> components) {
+void Scene::awaken(std::vector<Component*> components) {
     sortByExecutionOrder(components, [](Component* c) { return c->executionOrder_; });
     for (Component* c : components) c->runAwake();
 }
@@ -63,13 +63,13 @@ void Scene::wake(std::vector<Component*> components) {
 void Scene::finishBuilding() {
     building_ = false;
     liveSetChanged();
-    std::vector<Component*> sleeping;
+    std::vector<Component*> built;
     for (auto& r : roots_)
         r->visit([&](GameObject& o) {
             if (!o.activeInHierarchy()) return;
-            for (auto& c : o.components()) sleeping.push_back(c.get());
+            for (auto& c : o.components()) built.push_back(c.get());
         });
-    wake(std::move(sleeping));
+    awaken(std::move(built));
 }
 
 void Scene::tick() {
@@ -86,12 +86,29 @@ void Scene::sortLiveComponents() {
     liveSetStale_ = false;
     std::vector<Component*> live = liveComponents();
     sortByExecutionOrder(live, [](Component* c) { return c->executionOrder_; });
+    ++sortRevision_;
     toStart_.clear();
-    toUpdate_.clear();
+    awake_.clear();
+    withUpdate_ = 0;
     for (Component* c : live) {
         if (!c->started_) toStart_.push_back(c);
-        if (c->ownUpdate_) toUpdate_.push_back(c);
+        if (!c->ownUpdate_) continue;
+        c->rankedIn_ = sortRevision_;
+        c->updateRank_ = static_cast<std::uint32_t>(withUpdate_++);
+        c->listed_ = !c->asleep_;
+        if (c->listed_) awake_.push_back({c->updateRank_, c});
     }
+}
+
+void Scene::resumeUpdates(Component& c) {
+    if (c.rankedIn_ != sortRevision_ || c.listed_ || !c.ownUpdate_ || c.destroyed_) return;
+    c.listed_ = true;
+    const auto at = std::lower_bound(awake_.begin(), awake_.end(), c.updateRank_,
+                                     [](const Ranked& r, std::uint32_t rank) { return r.rank < rank; });
+    const auto index = static_cast<std::size_t>(at - awake_.begin());
+    awake_.insert(at, {c.updateRank_, &c});
+    // Its place in this frame's updates was passed already: it runs from the next frame on.
+    if (updateCursor_ != kNotUpdating && index <= updateCursor_) ++updateCursor_;
 }
 
 // Every start of the frame comes before its first update.
@@ -105,14 +122,28 @@ void Scene::startPending() {
 // Every change to what is live (enabling, activating, removal, a failed hook) marks the set stale,
 // so while it is not, each listed component is live as sorted and only a hook's change in this
 // frame makes the per-component check necessary.
+// A component that fell asleep, even in this frame before its turn, is skipped and leaves the list.
 void Scene::updateLive() {
-    bool withoutUpdate = false;
-    for (std::size_t i = 0; i < toUpdate_.size(); ++i)
-        if (Component* c = toUpdate_[i]; c->started_ && (!liveSetStale_ || liveNow(c))) {
-            c->runUpdate();
-            withoutUpdate |= !c->ownUpdate_;
+    bool leaving = false;
+    for (updateCursor_ = 0; updateCursor_ < awake_.size(); ++updateCursor_) {
+        Component* c = awake_[updateCursor_].component;
+        if (c->asleep_) {
+            leaving = true;
+            continue;
         }
-    if (withoutUpdate) std::erase_if(toUpdate_, [](Component* c) { return !c->ownUpdate_; });
+        if (!c->started_ || (liveSetStale_ && !liveNow(c))) continue;
+        c->runUpdate();
+        leaving |= !c->ownUpdate_ || c->asleep_;
+    }
+    updateCursor_ = kNotUpdating;
+    if (!leaving) return;
+    std::erase_if(awake_, [this](const Ranked& r) {
+        Component* c = r.component;
+        if (!c->ownUpdate_) --withUpdate_;
+        else if (!c->asleep_) return false;
+        c->listed_ = false;
+        return true;
+    });
 }
 
 void Scene::flushDestroyed() {

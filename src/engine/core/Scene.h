@@ -53,8 +53,8 @@ public:
     // True while tick() runs this scene's hooks.
     bool ticking() const { return ticking_; }
 
-    // Wakes the given components in execution order, then scene order.
-    void wake(std::vector<Component*> components);
+    // Runs the awake hooks of the given components in execution order, then scene order.
+    void awaken(std::vector<Component*> components);
 
     // A component was added, enabled or disabled, or an object activated, deactivated or removed:
     // the next frame sorts the live components again. Calling it in a frame changes nothing in it.
@@ -67,7 +67,16 @@ public:
     // them again.
     std::uint64_t objectsRemoved() const { return objectsRemoved_; }
 
+    // Of the live components, as of the last frame: those with an update of their own, and those
+    // of them awake (on the frame's list of updates; the others sleep).
+    std::size_t componentsWithUpdate() const { return withUpdate_; }
+    std::size_t componentsAwake() const { return awake_.size(); }
+
 private:
+    friend class Component;
+    // A listed component woke: back on the list at its place.
+    void resumeUpdates(Component& component);
+
     // Pointers to T, as found by a search of the whole tree at structureRevision.
     struct TypeSearch {
         std::uint64_t revision = ~std::uint64_t{0};
@@ -93,11 +102,24 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> pendingDestroy_;
+    // A component on the list of updates with its place in the update order.
+    struct Ranked {
+        std::uint32_t rank;
+        Component* component;
+    };
+    static constexpr std::size_t kNotUpdating = ~std::size_t{0};
+
     // Of the live components in execution order, then scene order, as of the start of a frame:
-    // those not started yet and those that may have an update of their own. Kept from frame to
-    // frame while nothing changes.
+    // those not started yet, and those that may have an update of their own and are not asleep
+    // (by rank, so a component that wakes goes back to its place). Kept from frame to frame while
+    // nothing changes.
     std::vector<Component*> toStart_;
-    std::vector<Component*> toUpdate_;
+    std::vector<Ranked> awake_;
+    std::size_t withUpdate_ = 0;
+    // Goes up with every sort; a component ranked in an earlier one is not on the list.
+    std::uint64_t sortRevision_ = 0;
+    // The index in awake_ of the update running, while the updates run.
+    std::size_t updateCursor_ = kNotUpdating;
     bool liveSetStale_ = true;
     std::uint64_t structureRevision_ = 0;
     std::uint64_t objectsRemoved_ = 0;

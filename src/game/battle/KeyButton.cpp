@@ -48,6 +48,11 @@ void KeyButton::update() {
     const bool paused = GamePause::isPausedThisFrame();
     if (!pressing_ && !paused && actions.pressed(action)) press();
     if (pressing_ && (paused || !actions.held(action))) release();
+    // Not pressing, it has nothing to do until some input comes.
+    if (!pressing_) {
+        sleep();
+        Input::wakeOnNextInput(*this);
+    }
 }
 
 void KeyButton::press() {

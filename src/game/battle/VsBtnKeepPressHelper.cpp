@@ -22,6 +22,7 @@ void VsBtnKeepPressHelper::onPointerDown(const PointerEventData& data) {
     pointerId_ = data.pointerId;
     pressFrame_ = Time::frameCount();
     isPressDown = true;
+    wake();
     updateRoleSpeed();
     setCDTimerTime(pushIntervalTime);
     keepPressInvokeMethod.invoke();
@@ -40,7 +41,11 @@ bool VsBtnKeepPressHelper::pressWasLost() const {
 }
 
 void VsBtnKeepPressHelper::update() {
-    if (!isPressDown) return;
+    // Not held, it sleeps until the next press.
+    if (!isPressDown) {
+        sleep();
+        return;
+    }
     if (pressWasLost()) {
         release();
         return;

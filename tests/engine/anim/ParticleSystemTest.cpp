@@ -228,3 +228,31 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimTheParticles) {
 }
 
 } // namespace
+
+// A system with nothing to do leaves the frame's updates; what gives it work brings it back, so it
+// emits and moves its particles from the next frame on.
+TEST_F(ParticleSystemTest, AnIdleSystemSleepsUntilPlayOrEmitAndThenMovesAtOnce) {
+    struct Case {
+        const char* name;
+        void (*give)(ParticleSystem&);
+    };
+    const Case cases[] = {
+        {"play", [](ParticleSystem& p) { p.play(); }},
+        {"emit", [](ParticleSystem& p) { p.emit(3); }},
+    };
+    fx->emissionRate = 40.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx->stop();
+        fx->clear();
+        frame();
+        ASSERT_TRUE(fx->asleep());
+        c.give(*fx);
+        EXPECT_FALSE(fx->asleep());
+        frame();
+        frame();
+        ASSERT_GT(fx->particleCount(), 0);
+        const Vec3 at = fx->particles().front().position;
+        EXPECT_GT(std::hypot(at.x, at.y), 1.f) << "the first particle has not moved";
+    }
+}

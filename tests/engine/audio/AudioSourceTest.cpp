@@ -293,3 +293,37 @@ TEST_F(AudioSourceDevice, ASceneLoadReadiesItsEffectsButNotItsMusic) {
 }
 
 } // namespace
+
+namespace {
+
+// A source with nothing sounding sleeps; each way of starting a sound wakes it, so the device still
+// hears the end of a clip, a clip that arrived late, and the listener's volume under a one-shot.
+TEST_F(AudioSourceDevice, ASleepingSourceWakesForWhatItStartsAndTheDeviceHearsItsEnd) {
+    frame(0.1f);
+    ASSERT_TRUE(source->asleep());
+
+    source->setClip(half.get());
+    source->play();
+    frame(0.6f);
+    EXPECT_EQ(calls.back(), "stop clip");
+    frame(0.1f);
+    EXPECT_TRUE(source->asleep());
+
+    source->playOneShot(second.get());
+    AudioListener::setVolume(AudioListener::Kind::Effects, 0.5f);
+    frame(0.1f);
+    EXPECT_EQ(calls.back(), "volume 0.50");
+    AudioListener::setVolume(AudioListener::Kind::Effects, 1.f);
+
+    auto late = AudioClip::pending("late", "late.wav");
+    source->setClip(late.get());
+    frame(1.f);
+    ASSERT_TRUE(source->asleep());
+    source->play();
+    frame(0.1f);
+    late->arrive(std::move(*clipOf("late", 500)));
+    frame(0.1f);
+    EXPECT_EQ(calls.back(), "play late 1.00");
+}
+
+} // namespace
