@@ -57,6 +57,7 @@ void ParticleSystem::describe(Fields& f) {
     f.field("worldSpace", worldSpace);
     f.field("sprite", sprite);
     f.field("randomSeed", randomSeed);
+    f.field("sortingOrder", sortingOrder);
 }
 
 void ParticleSystem::awake() {

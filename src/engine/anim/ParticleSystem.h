@@ -67,6 +67,8 @@ public:
     bool worldSpace = false;
     std::string sprite;
     int randomSeed = 0;  // 0: taken from the object's path, so each effect differs but replays the same
+    // In the world, where it draws among the pictures when no picture or text on its object orders it.
+    int sortingOrder = 0;
 
     void play();
     void stop();

@@ -45,6 +45,7 @@ std::int64_t trianglePixels(const std::vector<SDL_Vertex>& v) {
 int sortingOrderOf(const GameObject& o) {
     if (auto* s = o.getComponent<SpriteRenderer>()) return s->sortingOrder;
     if (auto* t = o.getComponent<TextMesh>()) return t->sortingOrder;
+    if (auto* p = o.getComponent<ParticleSystem>()) return p->sortingOrder;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/ChangeBack.h"
+#include "game/battle/FirstBattleHint.h"
 #include "game/battle/FullEnergy.h"
 #include "game/battle/GamePause.h"
 #include "game/battle/KeyButton.h"
@@ -62,6 +63,11 @@ void registerBattleComponents() {
         .method("setTheBossTreasure", &TreasureBox::setTheBossTreasure)
         .method("readyStartBossFightingTimer", &TreasureBox::readyStartBossFightingTimer)
         .method("startBossFighting", &TreasureBox::startBossFighting);
+    defineComponent<FirstBattleHint>("FirstBattleHint")
+        .order(0)
+        .method("attackPressed", &FirstBattleHint::attackPressed)
+        .method("lifePressed", &FirstBattleHint::lifePressed)
+        .method("energyPressed", &FirstBattleHint::energyPressed);
     defineComponent<PotionController>("PotionController")
         .order(0)
         .method("btnAction", &PotionController::btnAction)

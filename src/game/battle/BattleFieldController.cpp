@@ -16,6 +16,7 @@
 #include "game/bosses/DragonAnimControler.h"
 #include "game/bosses/TouchObj.h"
 #include "game/bosses/WeatherController.h"
+#include "game/flow/KingdomController.h"
 #include "game/flow/SceneController.h"
 #include "game/combat/RoleAttribute.h"
 #include "game/heroes/HeroFighter.h"
@@ -90,8 +91,10 @@ void BattleFieldController::start() {
     FightSoundController::playBossMusic(0);
     PlayAvaC::setBossSprite(avaBoss::b1);
     value = is60PlusVersion ? kBandBase60Plus : kBandBaseSmall;
-    heroRole = lookFor(DataController::getSaveHeroJob(), DataController::getAllSkillPointIncludeSkillAndTotal(), value,
-                       heroRole);
+    // One read of the total (each read logs it): it picks the look and the level the portrait shows.
+    const std::int32_t totalSkillPoints = DataController::getAllSkillPointIncludeSkillAndTotal();
+    heroRole = lookFor(DataController::getSaveHeroJob(), totalSkillPoints, value, heroRole);
+    UIController::setHeroLvImg(KingdomController::levelOf(totalSkillPoints));
     ready_ = findFighters();
     if (!ready_) return;
     nowEnemy = boss01;

@@ -9,9 +9,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Fields.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/UIController.h"
+#include "game/equipment/Equipment.h"
 #include "game/equipment/EquipmentControler.h"
 #include "game/equipment/EquipmentManager.h"
 #include "game/presentation/FightSoundController.h"
@@ -57,6 +59,8 @@ void TreasureBox::describe(Fields& f) {
     f.field("audio2", audio2);
     f.field("enBtnObj", enBtnObj);
     f.field("oddsText", oddsText);
+    f.field("oddsObj", oddsObj);
+    f.field("wearHintText", wearHintText);
 }
 
 void TreasureBox::awake() { me = this; }
@@ -85,6 +89,7 @@ bool TreasureBox::startThisStatic(BossTreasure bossTreasure) {
 
 void TreasureBox::startThis(BossTreasure bossTreasure) {
     show(infoText, true);
+    show(oddsObj, true);
     nowBossTreasure = bossTreasure;
     if (oddsText) oddsText->text = EquipmentControler::Action::odds_boxText(bossTreasure);
     startThis();
@@ -114,6 +119,7 @@ void TreasureBox::pointUpBox() {
 
 void TreasureBox::initThis() {
     show(infoText, false);
+    show(oddsObj, false);
     pointCounter = 0;
     boxPointTimer.resetThis();
     isThisStarted = false;
@@ -158,7 +164,34 @@ void TreasureBox::randomTreasure(BossTreasure box) {
     show(finalResult, true);
     if (rewards.size() > 0) showReward(t1Img, t1, rewards[0]);
     if (rewards.size() > 1) showReward(t2Img, t2, rewards[1]);
+    showWearHint(rewards);
     play(openTreParticle);
+}
+
+std::string TreasureBox::wearHintFor(EquipmentType slot) {
+    const char* name = "";
+    switch (slot) {
+    case EquipmentType::head: name = "HEAD"; break;
+    case EquipmentType::body: name = "BODY"; break;
+    case EquipmentType::ring: name = "RING"; break;
+    case EquipmentType::weapon: name = "WEAPON"; break;
+    case EquipmentType::boot: name = "BOOTS"; break;
+    case EquipmentType::glove: name = "GLOVES"; break;
+    case EquipmentType::otherHand: name = "OFF HAND"; break;
+    }
+    return std::string("Wear it in EQUIPMENT: ") + name;
+}
+
+void TreasureBox::showWearHint(const std::vector<EquipmentsID>& rewards) {
+    if (!wearHintText) return;
+    wearHintText->text.clear();
+    SettingsStore& store = SettingsStore::current();
+    if (rewards.empty() || store.getInt(kWearHintShownKey) == 1) return;
+    // A first chest that gives a skill point leaves the hint to the first one with an item.
+    const EquipmentInstance* item = Equipment::findEquipment(rewards[0]);
+    if (!item) return;
+    wearHintText->text = wearHintFor(item->getThisType());
+    store.setInt(kWearHintShownKey, 1);
 }
 
 void TreasureBox::showReward(Image* picture, Text* name, EquipmentsID id) {
@@ -169,6 +202,7 @@ void TreasureBox::showReward(Image* picture, Text* name, EquipmentsID id) {
 }
 
 void TreasureBox::initTreasureShow() {
+    if (wearHintText) wearHintText->text.clear();
     for (Image* picture : {t1Img, t2Img})
         if (picture) picture->sprite.clear();
     for (Text* name : {t1, t2})
@@ -215,6 +249,9 @@ void TreasureBox::countHoldTick() {
 }
 
 void TreasureBox::openChest() {
+    // The hint and the odds are about the closed chest; the reward panel takes their place.
+    show(infoText, false);
+    show(oddsObj, false);
     playBox();
     playOnce(sound, "t_openChest");
     isAlreadyCompleteThis = true;

@@ -1,7 +1,11 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "game/combat/VsTimer.h"
 #include "game/equipment/BossTreasure.h"
+#include "game/equipment/EquipmentType.h"
 #include "game/equipment/EquipmentsID.h"
 
 namespace orvo {
@@ -52,6 +56,10 @@ public:
     BossTreasure nowBossTreasure = BossTreasure::box1;
     // The chances of the box shown, as read from its treasure list.
     Text* oddsText = nullptr;
+    // The strip that holds oddsText: it goes with the hint once the chest opens.
+    GameObject* oddsObj = nullptr;
+    // On the reward panel of the first chest that gives an item: where the item is worn.
+    Text* wearHintText = nullptr;
 
     void describe(Fields& f) override;
 
@@ -88,6 +96,11 @@ public:
     }
 
     static constexpr const char* kNoRewardText = "error!!";
+    // 1 once a reward panel has said where its item is worn.
+    static constexpr const char* kWearHintShownKey = "orvo.battle.wearHintShown";
+
+    // "Wear it in EQUIPMENT: " and the slot's name as the equipment page labels it.
+    static std::string wearHintFor(EquipmentType slot);
 
 protected:
     void awake() override;
@@ -103,6 +116,7 @@ private:
     void openChest();
     void playAudio2Sound();
     void showReward(Image* picture, Text* name, EquipmentsID id);
+    void showWearHint(const std::vector<EquipmentsID>& rewards);
 };
 
 } // namespace orvo

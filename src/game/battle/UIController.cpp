@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/TreasureBox.h"
 #include "game/combat/RoleAttribute.h"
+#include "game/guide/NextStepAdvisor.h"
 #include "game/presentation/NumberText.h"
 
 namespace orvo {
@@ -38,6 +39,7 @@ void UIController::describe(Fields& f) {
     f.field("showMainInfo", showMainInfo);
     f.field("showMainInfoText", showMainInfoText);
     f.field("mainInfoReStartBtn", mainInfoReStartBtn);
+    f.field("nextStepText", nextStepText);
 }
 
 void UIController::awake() {
@@ -48,6 +50,7 @@ void UIController::awake() {
 void UIController::start() {
     me = this;
     if (showMainInfoText) showMainInfoText->text.clear();
+    if (nextStepText) nextStepText->text.clear();
     show(showMainInfo, false);
     show(mainInfoReStartBtn, false);
 }
@@ -97,13 +100,17 @@ void UIController::showNextRankInfo(const std::string& info, float countTime, st
     me->isOldShowMethod = true;
 }
 
-void UIController::showReStart() { showReStart(kDefaultRestartText); }
+void UIController::showReStart() {
+    showReStart(kDefaultRestartText);
+    if (me && me->nextStepText) me->nextStepText->text = NextStepAdvisor::advise().text;
+}
 
 void UIController::showReStart(const std::string& info) {
     if (!me) return;
     show(me->showMainInfo, true);
     show(me->mainInfoReStartBtn, true);
     if (me->showMainInfoText) me->showMainInfoText->text = info;
+    if (me->nextStepText) me->nextStepText->text.clear();
 }
 
 void UIController::checkAttr(RoleAttribute& attr) {

@@ -38,6 +38,8 @@ public:
     GameObject* showMainInfo = nullptr;
     Text* showMainInfoText = nullptr;
     GameObject* mainInfoReStartBtn = nullptr;
+    // Beside the defeat's text: the player's next useful step (NextStepAdvisor). Empty otherwise.
+    Text* nextStepText = nullptr;
     bool isOldShowMethod = false;
     float countMaxTimer = 0.f;
     float countTimer = 0.f;
@@ -53,7 +55,9 @@ public:
     static void showNextRankInfo(std::int32_t box);
     // The countdown form: the panel counts down from countTime, one step a second.
     static void showNextRankInfo(const std::string& info, float countTime, std::int32_t box);
+    // The defeat: the default text, and the next useful step beside it.
     static void showReStart();
+    // The same panel with info (the win), without a next step.
     static void showReStart(const std::string& info);
 
     // Clamp the record's life into 0 .. max (written back), then show it on the bar.

@@ -50,6 +50,8 @@ std::vector<EquipmentsID> NextStepAdvisor::betterUnwornItems(const std::vector<E
 }
 
 std::vector<EquipmentsID> NextStepAdvisor::betterUnwornItems() {
+    // Without a catalog no item can be judged (and the worn slots cannot be read).
+    if (!Equipment::me) return {};
     return betterUnwornItems(storedInventory(), IoController_WearedEquipment::getUsedEquipmentCollectionFromDisc());
 }
 

@@ -44,7 +44,8 @@ public:
     // The first step that applies, in the order of NextStep, read from the store now.
     static NextStepAdvice advise();
 
-    // The owned items not worn whose worth beats their slot's worn item, in inventory order.
+    // The owned items not worn whose worth beats their slot's worn item, in inventory order; none
+    // without a live catalog.
     static std::vector<EquipmentsID> betterUnwornItems();
     static std::vector<EquipmentsID> betterUnwornItems(const std::vector<EquipmentsID>& owned,
                                                        const WornEquipmentMap& worn);
