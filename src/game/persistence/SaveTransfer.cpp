@@ -17,7 +17,9 @@
 #include "engine/scene/BoundedJson.h"
 #include "engine/ads/HouseAdService.h"
 #include "engine/store/SettingsStore.h"
+#include "game/battle/FirstBattleHint.h"
 #include "game/battle/PotionController.h"
+#include "game/battle/TreasureBox.h"
 #include "game/bosses/TouchObj.h"
 #include "game/equipment/EquipmentsID.h"
 #include "game/flow/IntroduceController.h"
@@ -112,6 +114,8 @@ const std::vector<KeyRule>& rules() {
         introduction.numberBeforeText = true;
         r.push_back(introduction);
         r.push_back(range(KingdomIns::kSeenKey, kMark));
+        r.push_back(range(TreasureBox::kWearHintShownKey, 1));
+        r.push_back(range(FirstBattleHint::kPressedKey, FirstBattleHint::kAllBits));
         r.push_back(text(SoundSettings::kMusicKey, percent, "a whole number from 0 to 100"));
         r.push_back(text(SoundSettings::kEffectsKey, percent, "a whole number from 0 to 100"));
         r.push_back(text(SoundSettings::kMuteKey, onOff, "\"0\" or \"1\""));
