@@ -4,7 +4,8 @@
 // in the same run and timed the same way, the floor: the tick of an empty scene, and the tick of a
 // scene of as many components as the battle has with an update of their own, each update doing
 // nothing. The counters also give how many of those components the battle's frame ran (the others
-// were asleep).
+// were asleep), and the tick of that many no-op components: what is left above it is the work of
+// the components that run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -156,10 +157,12 @@ void BattleFrameUpdate(benchmark::State& state) {
     }
     const std::vector<double> empty = floorFrames(0);
     const std::vector<double> noOps = floorFrames(static_cast<int>(listed));
+    const std::vector<double> awakeNoOps = floorFrames(static_cast<int>(median(awake)));
     state.counters["median_us"] = median(battle);
     state.counters["p99_us"] = percentile99(battle);
     state.counters["empty_median_us"] = median(empty);
     state.counters["noop_median_us"] = median(noOps);
+    state.counters["noop_as_awake_median_us"] = median(awakeNoOps);
     state.counters["components_with_update"] = static_cast<double>(listed);
     state.counters["components_awake_median"] = median(awake);
 }
