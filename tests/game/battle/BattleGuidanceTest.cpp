@@ -12,6 +12,7 @@
 #include "game/equipment/Equipment.h"
 #include "game/persistence/EquipmentDataIoController.h"
 #include "game/persistence/IoController_EquipmentInventory.h"
+#include "game/persistence/SaveTransfer.h"
 
 namespace orvo::testing {
 namespace {
@@ -27,8 +28,10 @@ protected:
     // The hint parts shown, as "attack life energy" in that order.
     std::string hintsShown() const {
         std::string parts;
-        for (const char* part : {"attack", "life", "energy"})
-            if (shown((std::string("hud/buttonHints/") + part).c_str())) parts += parts.empty() ? part : std::string(" ") + part;
+        for (const char* part : {"attack", "life", "energy"}) {
+            if (!shown((std::string("hud/buttonHints/") + part).c_str())) continue;
+            parts += (parts.empty() ? "" : " ") + std::string(part);
+        }
         return parts;
     }
     // The next chest holds exactly this reward (besides its magic or skill point).
@@ -118,7 +121,8 @@ TEST_F(Guidance, TheWearHintNamesEachSlotAsTheEquipmentPageDoes) {
         const char* text;
     } rows[] = {
         {EquipmentType::head, "Wear it in EQUIPMENT: HEAD"},     {EquipmentType::body, "Wear it in EQUIPMENT: BODY"},
-        {EquipmentType::weapon, "Wear it in EQUIPMENT: WEAPON"}, {EquipmentType::otherHand, "Wear it in EQUIPMENT: OFF HAND"},
+        {EquipmentType::weapon, "Wear it in EQUIPMENT: WEAPON"},
+        {EquipmentType::otherHand, "Wear it in EQUIPMENT: OFF HAND"},
         {EquipmentType::glove, "Wear it in EQUIPMENT: GLOVES"},  {EquipmentType::ring, "Wear it in EQUIPMENT: RING"},
         {EquipmentType::boot, "Wear it in EQUIPMENT: BOOTS"},
     };
@@ -219,6 +223,29 @@ TEST_F(Guidance, ThePortraitShowsTheKingdomsLevelAndNoLifeMarkers) {
         for (const char* marker : {"hud/hero/life01", "hud/hero/life02", "hud/hero/life03"})
             EXPECT_FALSE(shown(marker)) << marker;
         SceneManager::unloadAll();
+    }
+}
+
+TEST_F(Guidance, TheOneTimeMarksGoWithTheSaveAndOnlyWithValuesTheBattleWrites) {
+    SettingsStore& store = SettingsStore::current();
+    store.setInt(TreasureBox::kWearHintShownKey, 1);
+    store.setInt(FirstBattleHint::kPressedKey, FirstBattleHint::kAttackBit | FirstBattleHint::kEnergyBit);
+    const std::string document = SaveTransfer::exportDocument(store);
+
+    MemorySettingsStore other;
+    std::string error;
+    ASSERT_TRUE(SaveTransfer::importDocument(document, "save.json", other, error)) << error;
+    EXPECT_EQ(other.getInt(TreasureBox::kWearHintShownKey), 1);
+    EXPECT_EQ(other.getInt(FirstBattleHint::kPressedKey), 5);
+
+    const std::pair<const char*, int> outOfRange[] = {{TreasureBox::kWearHintShownKey, 2},
+                                                      {FirstBattleHint::kPressedKey, 8}};
+    for (const auto& [key, value] : outOfRange) {
+        SCOPED_TRACE(key);
+        const std::string bad = R"({"format": "orvo-save", "version": 2, "keys": {")" + std::string(key) + R"(": )" +
+                                std::to_string(value) + "}}";
+        EXPECT_FALSE(SaveTransfer::importDocument(bad, "save.json", other, error));
+        EXPECT_NE(error.find(key), std::string::npos) << error;
     }
 }
 
