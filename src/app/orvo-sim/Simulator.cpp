@@ -18,6 +18,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/scene/BoundedJson.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Scrollbar.h"
@@ -84,11 +85,20 @@ struct PressLog {
 
 } // namespace
 
+// The battle scene as read once: its data parsed, ready to be built again for each run, and the
+// scene folder for any other scene the battle asks for.
+struct BattleScene {
+    SceneSource source;
+    std::optional<nlohmann::ordered_json> parsed;
+    std::size_t bytes = 0;
+};
+
 // One battle: the policy's presses as the battle's buttons make them, the record read from the
 // game's state and log as they happen, and the rules checked after every frame.
 class BattleRun final : public BattleHand {
 public:
-    BattleRun(const SimSetup& setup, const RunOptions& options) : setup_(setup), options_(options) {
+    BattleRun(const SimSetup& setup, const RunOptions& options, const BattleScene& scene)
+        : setup_(setup), options_(options), battleScene_(scene) {
         record_.job = setup.job;
     }
     BattleRun(const BattleRun&) = delete;
@@ -143,6 +153,7 @@ private:
 
     const SimSetup& setup_;
     const RunOptions& options_;
+    const BattleScene& battleScene_;
     RunRecord record_;
     BattleView view_;
     Scene* scene_ = nullptr;
@@ -580,7 +591,9 @@ bool BattleRun::ended() {
 
 bool BattleRun::load() {
     try {
-        scene_ = &SceneManager::loadScene("battle");
+        const BattleScene& b = battleScene_;
+        scene_ = b.parsed ? &SceneManager::setActiveScene(SceneLoader::build("battle", *b.parsed, b.bytes))
+                          : &SceneManager::loadScene("battle");
     } catch (const std::exception& e) {
         loadFault_ = std::string("the battle scene does not load: ") + e.what();
         return false;
@@ -616,8 +629,7 @@ void BattleRun::fastForwardTo(std::int32_t rank) {
 
 void BattleRun::prepare() {
     previousSink_ = Debug::setSink([this](LogLevel level, std::string_view line) { onLine(level, line); });
-    SceneManager::addSource("sim", folderSceneSource(options_.sceneFolder.empty() ? defaultSceneFolder()
-                                                                                   : options_.sceneFolder));
+    SceneManager::addSource("sim", battleScene_.source);
     if (!options_.keepStore) applySetup(setup_);
     loaded_ = load();
 }
@@ -666,28 +678,39 @@ void BattleRun::finish() {
 
 std::string defaultSceneFolder() { return std::string(ORVO_CONTENT_DIR) + "/scenes"; }
 
-PreparedBattle::PreparedBattle(const SimSetup& setup, const RunOptions& options) : keepStore_(options.keepStore) {
-    resetRunStatics(0, keepStore_);
-    run_ = std::make_unique<BattleRun>(setup, options);
-    run_->prepare();
+PreparedBattle::PreparedBattle(const SimSetup& setup, const RunOptions& options)
+    : setup_(setup), options_(options), scene_(std::make_unique<BattleScene>()) {
+    scene_->source = folderSceneSource(options.sceneFolder.empty() ? defaultSceneFolder() : options.sceneFolder);
+    // A scene that cannot be read or parsed now is loaded by each run the usual way, which says why.
+    if (const std::optional<std::string> text = scene_->source("battle")) {
+        nlohmann::ordered_json doc;
+        std::string error;
+        if (text->size() <= SceneLoader::kMaxTextBytes && parseBoundedJson(*text, SceneLoader::kMaxNesting, doc, error)) {
+            scene_->parsed = std::move(doc);
+            scene_->bytes = text->size();
+        }
+    }
 }
 
-PreparedBattle::~PreparedBattle() {
-    run_->finish();
-    run_.reset();
-    // Nothing of this battle is left for the next: its scene is gone and the statics start over.
-    resetRunStatics(0, keepStore_);
-}
+PreparedBattle::~PreparedBattle() = default;
 
 RunRecord PreparedBattle::play(std::string_view policyName, const PolicySettings& settings, std::uint32_t seed) {
-    std::unique_ptr<Policy> policy = makePolicy(policyName, settings, seed);
-    if (!policy) {
-        RunRecord r;
-        r.seed = seed;
-        r.fault = "unknown policy " + std::string(policyName);
-        return r;
+    resetRunStatics(0, options_.keepStore);
+    RunRecord record;
+    {
+        BattleRun run(setup_, options_, *scene_);
+        run.prepare();
+        if (std::unique_ptr<Policy> policy = makePolicy(policyName, settings, seed)) {
+            record = run.play(*policy, seed);
+        } else {
+            record.seed = seed;
+            record.fault = "unknown policy " + std::string(policyName);
+        }
+        run.finish();
     }
-    return run_->play(*policy, seed);
+    // Nothing of this battle is left for the next: its scene is gone and the statics start over.
+    resetRunStatics(0, options_.keepStore);
+    return record;
 }
 
 RunRecord runBattle(const SimSetup& setup, std::string_view policyName, const PolicySettings& settings,

@@ -37,12 +37,12 @@ struct RunOptions {
 // The scene folder beside the build (the source tree's content/scenes).
 std::string defaultSceneFolder();
 
-class BattleRun;
+// A battle with its set-up and the battle scene's text read once, waiting for seeds: each play()
+// is a whole battle of its own, from the process's engine and game statics reset and the scene
+// built afresh from the text in memory, so runs in one process follow each other and play exactly
+// as a battle loaded for each. A worker makes one and plays all its runs with it.
+struct BattleScene;
 
-// A battle scene loaded with its set-up, waiting for a seed; play() runs it once. A worker loads
-// one and forks a copy of itself for each run, so the scene is read once per worker: the draws
-// start from the seed at the first frame, so a copy plays exactly as a battle loaded for its run.
-// The process's engine and game statics are reset when it is made and when it goes.
 class PreparedBattle {
 public:
     PreparedBattle(const SimSetup& setup, const RunOptions& options);
@@ -53,8 +53,9 @@ public:
     RunRecord play(std::string_view policy, const PolicySettings& settings, std::uint32_t seed);
 
 private:
-    std::unique_ptr<BattleRun> run_;
-    bool keepStore_ = false;
+    SimSetup setup_;
+    RunOptions options_;
+    std::unique_ptr<BattleScene> scene_;
 };
 
 // Plays one battle from `seed`. The process's engine and game statics are reset first and the

@@ -602,9 +602,13 @@ std::unique_ptr<Scene> SceneLoader::build(const std::string& sceneName, const st
     std::string error;
     if (!parseBoundedJson(jsonText, kMaxNesting, doc, error))
         throw SceneLoadError(sceneName, "", "", "not valid JSON " + error);
+    return build(sceneName, doc, jsonText.size());
+}
+
+std::unique_ptr<Scene> SceneLoader::build(const std::string& sceneName, const Json& doc, std::size_t textBytes) {
     // Only SceneLoadError leaves: the game reports a failed load and carries on.
     try {
-        return Builder(sceneName, doc, jsonText.size()).run();
+        return Builder(sceneName, doc, textBytes).run();
     } catch (const SceneLoadError&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace orvo {
 
 class Scene;
@@ -35,6 +37,10 @@ public:
     static constexpr std::size_t kMaxComponentsPerObject = 64;
 
     static std::unique_ptr<Scene> build(const std::string& sceneName, const std::string& jsonText);
+    // The same from the text already parsed (by parseBoundedJson with kMaxNesting), for a caller
+    // that builds one scene many times; textBytes is the text's size.
+    static std::unique_ptr<Scene> build(const std::string& sceneName, const nlohmann::ordered_json& doc,
+                                        std::size_t textBytes);
 };
 
 } // namespace orvo

@@ -68,8 +68,8 @@ TEST(SimBattle, DifferentSeedsPlayDifferentBattles) {
     EXPECT_NE(a, b);
 }
 
-// Workers load the battle once and play each run in a copy of themselves; the records are those
-// of battles loaded for their runs in this process, in seed order.
+// Workers play their runs one after another in themselves; the records are those of battles
+// loaded for their runs in this process, in seed order.
 TEST(SimBattle, WorkerProcessesGiveTheRecordsOfOneProcess) {
     SimOptions o;
     o.run = checked();
