@@ -150,7 +150,11 @@ void ParticleSystem::emitBursts(float upTo) {
 
 void ParticleSystem::emit(int count) {
     const int room = std::max(maxParticles, 0) - static_cast<int>(live_.size());
-    for (int i = 0; i < std::min(count, room); ++i) live_.push_back(spawn());
+    const int made = std::min(count, room);
+    if (made > 0) {
+        const Emitter from = emitter();
+        for (int i = 0; i < made; ++i) live_.push_back(spawn(from));
+    }
     if (!live_.empty()) wake();
 }
 
@@ -162,7 +166,15 @@ float ParticleSystem::emitterAngle() const {
     return z;
 }
 
-ParticleSystem::Live ParticleSystem::spawn() {
+ParticleSystem::Emitter ParticleSystem::emitter() const {
+    Emitter e;
+    e.scale = gameObject().worldScale();
+    if (worldSpace) e.origin = gameObject().worldPosition();
+    if (shape == ParticleShape::Cone) e.coneAxis = radians(90.f + emitterAngle());
+    return e;
+}
+
+ParticleSystem::Live ParticleSystem::spawn(const Emitter& from) {
     Live p{};
     Vec3 at{};
     float heading = 0.f;  // radians, 0 = +x
@@ -177,7 +189,7 @@ ParticleSystem::Live ParticleSystem::spawn() {
         break;
     }
     case ParticleShape::Cone: {
-        const float axis = radians(90.f + emitterAngle());
+        const float axis = from.coneAxis;
         const float spread = radians(std::clamp(angle, 0.f, 180.f));
         heading = axis + random_.range(-spread, spread);
         const float across = random_.range(-radius, radius);
@@ -186,10 +198,10 @@ ParticleSystem::Live ParticleSystem::spawn() {
     }
     }
     const float speedNow = draw(startSpeed);
-    const Vec3 scale = gameObject().worldScale();
+    const Vec3 scale = from.scale;
     p.velocity = {std::cos(heading) * speedNow * scale.x, std::sin(heading) * speedNow * scale.y, 0.f};
     p.offset = {at.x * scale.x, at.y * scale.y, 0.f};
-    if (worldSpace) p.offset = p.offset + gameObject().worldPosition();
+    if (worldSpace) p.offset = p.offset + from.origin;
     p.lifetime = std::max(draw(startLifetime), 0.f);
     p.size = draw(startSize) * std::abs(scale.x);
     p.rotation = draw(startRotation);

@@ -102,7 +102,14 @@ private:
     void emitBursts(float upTo);
     void simulate(float dt);
     void publish() const;
-    Live spawn();
+    // What every particle of one emission starts from, found once for all of them.
+    struct Emitter {
+        Vec3 scale{};
+        Vec3 origin{};         // the object's world position when worldSpace
+        float coneAxis = 0.f;  // radians
+    };
+    Emitter emitter() const;
+    Live spawn(const Emitter& from);
     float emitterAngle() const;
     float draw(Vec2 range);
 

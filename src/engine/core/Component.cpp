@@ -54,11 +54,6 @@ void Component::runStart() {
     runHook("start", hook);
 }
 
-void Component::runUpdate() {
-    auto hook = [this] { update(); };
-    runHook("update", hook);
-}
-
 // A component that failed earlier still gets its onDestroy: it is where published references
 // to it are taken back.
 void Component::runDestroy() {

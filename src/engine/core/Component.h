@@ -76,7 +76,11 @@ private:
 
     void runAwake();
     void runStart();
-    void runUpdate();
+    // Inline: the frame calls it for every component awake.
+    void runUpdate() {
+        auto hook = [this] { update(); };
+        runHook("update", hook);
+    }
     void runDestroy();
 
     template <class F> bool guard(std::string_view hook, F& body) noexcept {
