@@ -3,6 +3,7 @@
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CompactLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,7 @@ void registerUiComponents() {
     defineComponent<EventSystem>("EventSystem");
     defineComponent<EventTrigger>("EventTrigger");
     defineComponent<BoxCollider2D>("BoxCollider2D");
+    defineComponent<CompactLayout>("CompactLayout");
 }
 
 } // namespace orvo
