@@ -68,11 +68,12 @@ void CompactLayout::awake() {
     fit(pointsPerUnit() < below);
 }
 
-void CompactLayout::fitScene(Scene& scene) {
-    const float now = pointsPerUnit();
+void CompactLayout::fitScene(Scene& scene) { fitScene(scene, pointsPerUnit()); }
+
+void CompactLayout::fitScene(Scene& scene, float points) {
     for (auto& root : scene.roots())
-        root->visit([now](GameObject& o) {
-            if (auto* layout = o.getComponent<CompactLayout>()) layout->fit(now < layout->below);
+        root->visit([points](GameObject& o) {
+            if (auto* layout = o.getComponent<CompactLayout>()) layout->fit(points < layout->below);
         });
 }
 

@@ -39,8 +39,10 @@ public:
     // Puts this layout on (compact) or takes it off; doing what is already done does nothing.
     void fit(bool compact);
     bool isApplied() const { return applied_; }
-    // Fits every compact layout of the scene, shown or not, to the screen now.
+    // Fits every compact layout of the scene, shown or not, to the screen now, or to a screen that
+    // shows a unit at this many points (a picture drawn at another size than the window).
     static void fitScene(Scene& scene);
+    static void fitScene(Scene& scene, float pointsPerUnit);
 
 protected:
     void awake() override;

@@ -5,6 +5,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CompactLayout.h"
+#include "engine/ui/Readability.h"
 
 namespace orvo {
 
@@ -26,9 +29,13 @@ SurfacePtr renderSceneToSurface(Scene& scene, int width, int height) {
         return nullptr;
     }
     {
+        // Laid out as a window of the picture's size shows it, and back for the screen after.
+        const Letterbox picture = Letterbox::fit({static_cast<float>(width), static_cast<float>(height)});
+        CompactLayout::fitScene(scene, picture.scale / Readability::density());
         SdlRenderer drawer(renderer);
         drawer.render(scene);
         SDL_RenderPresent(renderer);
+        CompactLayout::fitScene(scene);
     }
     SDL_DestroyRenderer(renderer);
     return surface;
