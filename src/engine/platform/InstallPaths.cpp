@@ -7,6 +7,13 @@
 namespace orvo {
 
 std::filesystem::path executableFolder() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The kernel's own link to the program, as SDL reads it too, without loading SDL for it: a
+    // headless run may never need SDL at all.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.has_parent_path()) return self.parent_path();
+#endif
     char* base = SDL_GetBasePath();
     if (!base) return {};
     std::filesystem::path folder(base);

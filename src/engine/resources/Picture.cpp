@@ -137,7 +137,7 @@ Picture::Picture(std::string name, std::filesystem::path file)
 
 Picture::~Picture() {
     for (auto& [size, s] : sized_) SDL_FreeSurface(s);
-    SDL_FreeSurface(natural_);
+    if (natural_) SDL_FreeSurface(natural_);  // a picture never read calls no SDL
 }
 
 void Picture::inspect() const {

@@ -260,7 +260,7 @@ TEST_F(PackageDownloads, EachFaultOfATransferIsAnErrorAndLeavesTheCacheAsItWas) 
 
     PackageEndpoint missingFile = endpoints["main"];
     missingFile.url = "file://" + (cacheFolder / "nowhere" / "main.opk").string();
-    expectFault(*d, missingFile, "Couldn't read a file");
+    expectFault(*d, missingFile, "main.opk: cannot be opened");
 
     PackageEndpoint ftp = endpoints["main"];
     ftp.url = "ftp://127.0.0.1/main.opk";

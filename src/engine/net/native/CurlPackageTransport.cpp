@@ -1,14 +1,18 @@
-// Package transfers over libcurl's multi interface: http, https and file, a poll per frame.
+// Package transfers over libcurl's multi interface, http and https, a poll per frame; file://
+// packages are read in place, so a game that only reads its own packages never starts libcurl.
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/net/FileUrl.h"
 #include "engine/net/PackageTransport.h"
 #include "engine/net/ScenePackage.h"
+#include "engine/resources/FileBytes.h"
 
 namespace orvo {
 namespace {
@@ -18,15 +22,8 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool isFileUrl(const std::string& url) {
-    return url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "file://", [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-}
-
 struct Transfer {
     PackageTransport::Id id = 0;
-    bool fileUrl = false;
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
@@ -55,27 +52,29 @@ struct Transfer {
             return std::string(curl_easy_strerror(result)) + (curlError[0] ? std::string(" (") + curlError + ")" : "");
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!fileUrl && status != 200) return httpStatusReason(status);
+        if (status != 200) return httpStatusReason(status);
         return {};
     }
 };
 
 class CurlPackageTransport : public PackageTransport {
 public:
-    CurlPackageTransport() {
-        initCurlOnce();
-        multi_ = curl_multi_init();
-    }
-
     ~CurlPackageTransport() override {
         while (!running_.empty()) remove(running_.back().get());
         if (multi_) curl_multi_cleanup(multi_);
     }
 
     bool start(Id id, const std::string& url, std::chrono::milliseconds connectTimeout, std::string& failure) override {
+        if (isFileUrl(url)) {
+            readInPlace(id, url);
+            return true;
+        }
+        if (!multi_) {
+            initCurlOnce();
+            multi_ = curl_multi_init();
+        }
         auto t = std::make_unique<Transfer>();
         t->id = id;
-        t->fileUrl = isFileUrl(url);
         t->easy = curl_easy_init();
         if (!t->easy || !multi_) {
             if (t->easy) curl_easy_cleanup(t->easy);
@@ -114,6 +113,11 @@ public:
     }
 
     void poll(Listener& listener) override {
+        // Read at their start, they are handed on at the next poll as a transfer would be.
+        for (FileRead& f : std::exchange(fileReads_, {})) {
+            listener.onReceived(f.id, f.body.size(), f.body.size());
+            listener.onFinished(f.id, std::move(f.body), std::move(f.failure));
+        }
         if (running_.empty()) return;
         int stillRunning = 0;
         if (const CURLMcode rc = curl_multi_perform(multi_, &stillRunning); rc != CURLM_OK)
@@ -134,11 +138,27 @@ public:
     }
 
     void cancel(Id id) override {
+        std::erase_if(fileReads_, [id](const FileRead& f) { return f.id == id; });
         for (auto& t : running_)
             if (t->id == id) return remove(t.get());
     }
 
 private:
+    struct FileRead {
+        Id id = 0;
+        std::string body;
+        std::string failure;
+    };
+
+    void readInPlace(Id id, const std::string& url) {
+        FileRead f;
+        f.id = id;
+        const std::string path = pathOfFileUrl(url);
+        if (path.empty()) f.failure = "'" + url + "' names no file";
+        else if (!readFileBytes(path, ScenePackage::kMaxPackageBytes, f.body, f.failure)) f.body.clear();
+        fileReads_.push_back(std::move(f));
+    }
+
     void remove(Transfer* t) {
         curl_multi_remove_handle(multi_, t->easy);
         curl_easy_cleanup(t->easy);
@@ -147,6 +167,7 @@ private:
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> running_;
+    std::vector<FileRead> fileReads_;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/net/FileUrl.h"
 #include "engine/net/PackageTransport.h"
 #include "engine/net/ScenePackage.h"
 #include "engine/resources/FileBytes.h"
@@ -28,32 +29,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return text.size() >= n && std::equal(prefix, prefix + n, text.begin(), [](char a, char b) {
                return a == std::tolower(static_cast<unsigned char>(b));
            });
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// The path of a file:// address ("file:///a%20b", "file://localhost/a"); empty when it is no path.
-std::string pathOfFileUrl(const std::string& url) {
-    std::string rest = url.substr(7);
-    if (startsWithNoCase(rest, "localhost/")) rest.erase(0, 9);
-    if (rest.empty() || rest.front() != '/') return {};
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path.push_back(rest[i]);
-            continue;
-        }
-        const int high = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(rest[i + 2]) : -1;
-        if (low < 0 || (high == 0 && low == 0)) return {};
-        path.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return path;
 }
 
 struct Transfer {

@@ -1,7 +1,12 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <sstream>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Input.h"
@@ -42,37 +47,89 @@ void HeadlessRunner::backKey() {
     Input::queueKey(Key::Back, false);
 }
 
+namespace {
+
+// The words of one line, as a stream would read them, without making a stream per line: a
+// battle's script has thousands of lines.
+class Words {
+public:
+    explicit Words(std::string_view line) : rest_(line) {}
+
+    std::optional<std::string_view> next() {
+        const std::size_t begin = rest_.find_first_not_of(kSpace);
+        if (begin == std::string_view::npos) return std::nullopt;
+        rest_.remove_prefix(begin);
+        const std::size_t end = std::min(rest_.find_first_of(kSpace), rest_.size());
+        const std::string_view word = rest_.substr(0, end);
+        rest_.remove_prefix(end);
+        return word;
+    }
+
+private:
+    static constexpr std::string_view kSpace = " \t\r\v\f";
+    std::string_view rest_;
+};
+
+std::optional<int> wholeNumber(std::optional<std::string_view> word) {
+    if (!word) return std::nullopt;
+    std::string_view digits = *word;
+    if (digits.size() > 1 && digits.front() == '+') digits.remove_prefix(1);
+    int value = 0;
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (problem != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// A finite coordinate: "nan", "inf" and numbers beyond a float are refused.
+std::optional<float> coordinate(std::optional<std::string_view> word) {
+    if (!word) return std::nullopt;
+    const std::string text(*word);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::vector<ScriptedInput> parseInputScript(const std::string& text, std::string& error) {
     std::vector<ScriptedInput> out;
-    std::istringstream lines(text);
-    std::string line;
     int number = 0;
     auto refuse = [&](const std::string& problem) {
         error = "line " + std::to_string(number) + ": " + problem;
         return std::vector<ScriptedInput>{};
     };
-    while (std::getline(lines, line)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t newline = std::min(text.find('\n', at), text.size());
+        std::string_view line(text.data() + at, newline - at);
+        at = newline + 1;
         ++number;
         if (line.size() > kMaxScriptLine)
             return refuse("longer than " + std::to_string(kMaxScriptLine) + " characters");
         line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
+        Words words(line);
+        const std::optional<std::string_view> first = words.next();
+        if (!first) continue;
+        const std::optional<int> frame = wholeNumber(first);
+        if (!frame) return refuse("expected a frame number");
         ScriptedInput in;
-        if (!(words >> in.frame)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            return refuse("expected a frame number");
-        }
+        in.frame = *frame;
         if (in.frame < 0) return refuse("frame " + std::to_string(in.frame) + " is before the first frame");
         if (!out.empty() && in.frame < out.back().frame)
             return refuse("frame " + std::to_string(in.frame) + " comes after frame " + std::to_string(out.back().frame));
-        words >> in.action;
+        in.action = std::string(words.next().value_or(""));
         const bool needsPoint = in.action == "down" || in.action == "up" || in.action == "move" || in.action == "tap";
-        // libc++ reads "nan" and "inf" as numbers where libstdc++ refuses them: both are refused here.
-        if (needsPoint && (!(words >> in.at.x >> in.at.y) || !std::isfinite(in.at.x) || !std::isfinite(in.at.y)))
-            return refuse("'" + in.action + "' needs x and y");
-        if (!needsPoint && in.action != "back") return refuse("unknown action '" + in.action + "'");
-        if (std::string extra; words >> extra) return refuse("unexpected '" + extra + "' after the command");
-        out.push_back(in);
+        if (needsPoint) {
+            const std::optional<float> x = coordinate(words.next());
+            const std::optional<float> y = x ? coordinate(words.next()) : std::nullopt;
+            if (!y) return refuse("'" + in.action + "' needs x and y");
+            in.at = {*x, *y};
+        } else if (in.action != "back") {
+            return refuse("unknown action '" + in.action + "'");
+        }
+        if (const auto extra = words.next()) return refuse("unexpected '" + std::string(*extra) + "' after the command");
+        out.push_back(std::move(in));
     }
     return out;
 }
