@@ -1,6 +1,6 @@
 // Every scene and every panel it can open, laid out on the screens players have: the smallest text
 // drawn and the smallest tap area, found by walking the UI tree as the renderer and the event
-// system lay it out.
+// system lay it out, and every text drawn larger to stay readable still inside its rectangle.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -21,6 +21,7 @@
 #include "engine/render/FontCache.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CompactLayout.h"
 #include "engine/ui/Readability.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -66,11 +67,11 @@ struct Findings {
     std::map<std::string, std::string> overflowing;  // texts whose grown lines run out of their rectangle
 };
 
-// The height of the text's lines as drawn at this many pixels per unit, in units.
-float blockHeight(FontCache& fonts, const Text& t, int fontSize, const Rect& box, float pixelsPerUnit) {
+// The text's lines as drawn at this many pixels per unit, in units.
+TextLayoutResult drawnLines(FontCache& fonts, const Text& t, int fontSize, const Rect& box, float pixelsPerUnit) {
     const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)));
     TTF_Font* regular = fonts.font(false, pixels);
-    if (!regular) return 0.f;
+    if (!regular) return {};
     TextMeasure measure;
     measure.width = [&](std::string_view s, bool bold) {
         int w = 0, h = 0;
@@ -85,7 +86,23 @@ float blockHeight(FontCache& fonts, const Text& t, int fontSize, const Rect& box
     o.wrap = t.wrap;
     o.lineSpacing = t.lineSpacing;
     o.breakWords = fontSize == t.fontSize;
-    return layoutText(t.runs(), o, measure).height;
+    return layoutText(t.runs(), o, measure);
+}
+
+// A grown text runs out of its rectangle when its lines are taller than the rectangle by more than
+// a line's own room above and below its letters, or its widest line is wider.
+constexpr float kTallerAllowed = 1.25f;
+constexpr float kWiderAllowed = 1.02f;
+
+std::string overflow(const TextLayoutResult& lines, const Rect& box) {
+    float widest = 0.f;
+    for (const TextLine& line : lines.lines) widest = std::max(widest, line.width);
+    auto units = [](float v) { return std::to_string(std::lround(v)); };
+    std::string out;
+    if (lines.height > box.h * kTallerAllowed) out = units(lines.height) + " of " + units(box.h) + " units tall";
+    if (widest > box.w * kWiderAllowed)
+        out += (out.empty() ? "" : ", ") + units(widest) + " of " + units(box.w) + " units wide";
+    return out;
 }
 
 bool drawsWords(const Text& t) {
@@ -105,10 +122,13 @@ void walk(const Scene& scene, const std::string& view, Findings& f) {
         if (const Text* t = node.object->getComponent<Text>(); t && drawsWords(*t)) {
             const int drawn = Readability::readableFontSize(t->fontSize, box.scale);
             f.text.offer(Readability::capHeightPoints(static_cast<float>(drawn), pixelsPerUnit), *node.object, view);
-            const float height = drawn > t->fontSize ? blockHeight(fonts, *t, drawn, node.rect, pixelsPerUnit) : 0.f;
-            if (height > node.rect.h * 1.25f)
-                f.overflowing.emplace(node.object->path(), std::to_string(std::lround(height)) + " of " +
-                                                               std::to_string(std::lround(node.rect.h)) + " units tall");
+            if (drawn > t->fontSize) {
+                const std::string how = overflow(drawnLines(fonts, *t, drawn, node.rect, pixelsPerUnit), node.rect);
+                if (!how.empty())
+                    f.overflowing.emplace(node.object->path(), "font " + std::to_string(drawn) + " for " +
+                                                                   std::to_string(t->fontSize) + ": " + how +
+                                                                   (view.empty() ? "" : " (with " + view + " open)"));
+            }
         }
         if (Readability::isTapTarget(*node.object)) {
             const Rect area = Readability::tapArea(node.rect, pixelsPerUnit);
@@ -140,6 +160,9 @@ void walkPanels(const Scene& scene, GameObject& object, const std::string& view,
             walkPanels(scene, c, view, f);
             continue;
         }
+        // Left out of the layout of this screen, not a panel the game opens.
+        if (const CompactLayout* layout = c.getComponent<CompactLayout>(); layout && layout->hidden && layout->isApplied())
+            continue;
         c.setActive(true);
         const std::string opened = view.empty() ? c.name() : view + " > " + c.name();
         walk(scene, opened, f);
@@ -178,15 +201,14 @@ TEST_F(ReadableScenes, EveryTextAndTapTargetOfEverySceneAndPanelIsBigEnoughOnEve
             SCOPED_TRACE(std::string(sceneName) + " on " + screen.name);
             Input::setScreenSize(screen.pixels);
             orvo::Readability::setDensity(screen.density);
+            FrameLoop::step(kDelta);  // the frame that lays the scene out for this screen
             Findings f;
             walk(*scene, "", f);
             walkWorld(*scene, f);
             for (Canvas* canvas : UiLayout::canvases(*scene)) walkPanels(*scene, canvas->gameObject(), "", f);
             std::printf("%-10s %-20s text %5.1f pt %s\n%-10s %-20s tap  %5.1f pt %s\n", sceneName, screen.name,
                         f.text.size, f.text.name.c_str(), "", "", f.tap.size, f.tap.name.c_str());
-            // Shown for the layouts to follow; the sizes above are what the player must get.
-            for (const auto& [path, how] : f.overflowing)
-                std::printf("%-10s %-20s grown past its box: %s, %s\n", sceneName, screen.name, path.c_str(), how.c_str());
+            for (const auto& [path, how] : f.overflowing) ADD_FAILURE() << path << " grown past its rectangle: " << how;
             EXPECT_GE(f.text.size, orvo::Readability::kMinCapHeight - 0.01f) << "smallest text: " << f.text.name;
             EXPECT_GE(f.tap.size, orvo::Readability::kMinTapSide - 0.01f) << "smallest tap area: " << f.tap.name;
         }
