@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunCapture.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
@@ -107,6 +108,7 @@ void UIController::showReStart() {
 
 void UIController::showReStart(const std::string& info) {
     if (!me) return;
+    RunCapture::markEnd();  // a battle won or lost is a run worth sharing
     show(me->showMainInfo, true);
     show(me->mainInfoReStartBtn, true);
     if (me->showMainInfoText) me->showMainInfoText->text = info;
