@@ -7,11 +7,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/render/PixelProbe.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/CompactLayout.h"
 #include "engine/ui/Readability.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestScene.h"
 
 using namespace orvo;
 
@@ -157,6 +160,30 @@ TEST_F(CompactLayoutTest, ASceneLoadedOnASmallScreenStartsCompact) {
     Scene& scene = load();
     EXPECT_EQ(rect(scene, "hud/log").sizeDelta, Vec2(700.f, 240.f));
     EXPECT_FALSE(at(scene, "hud/log/L3").activeSelf());
+}
+
+// A picture drawn at another size than the window shows the layout of its own size, and the window's
+// layout is back after it.
+TEST_F(CompactLayoutTest, APictureOfAPhoneScreenIsDrawnInTheCompactLayoutAndTheWindowKeepsItsOwn) {
+    test::UiScene ui;
+    Image& plate = test::UiScene::image(ui.canvas, "plate", 100.f, 100.f, 200.f, 200.f, Color::rgba(255, 0, 0));
+    auto& layout = plate.gameObject().addComponent<CompactLayout>();
+    layout.anchoredPosition = {1500.f, 100.f};
+    CompactLayout::fitScene(ui.scene);
+    ASSERT_FALSE(layout.isApplied());  // the window is full HD
+
+    // 844x390 shows the 2337-unit-wide canvas at 390/1080 pixels per unit.
+    const float perUnit = 390.f / 1080.f;
+    auto onPhone = [&](float x, float y) {
+        return Vec2{x * perUnit, 390.f - y * perUnit};
+    };
+    SurfacePtr picture = renderSceneToSurface(ui.scene, 844, 390);
+    ASSERT_TRUE(picture);
+    const Vec2 compact = onPhone(1600.f, 200.f), own = onPhone(200.f, 200.f);
+    EXPECT_EQ(test::pixel(picture.get(), static_cast<int>(compact.x), static_cast<int>(compact.y)), (test::Rgb{255, 0, 0}));
+    EXPECT_NE(test::pixel(picture.get(), static_cast<int>(own.x), static_cast<int>(own.y)), (test::Rgb{255, 0, 0}));
+    EXPECT_FALSE(layout.isApplied());
+    EXPECT_EQ(plate.gameObject().getComponent<RectTransform>()->anchoredPosition, Vec2(100.f, 100.f));
 }
 
 TEST_F(CompactLayoutTest, BadValuesAreRefusedWithTheSceneObjectAndField) {
