@@ -123,7 +123,7 @@ int runWindowed(const WindowOptions& options) {
         TextureCache::boundInTheBrowser();  // the page has no thread to make pictures on
 
         const auto held = std::make_unique<Frames>(*shown);
-        const auto frame = [&frames = *held]() -> bool {
+        const auto frame = [&frames = *held, watch = options.watch]() -> bool {
             auto& [window, renderer, input, clock, pacer, running, framesShown, firstWholeFrameLogged, away] = frames;
             if (!running || Application::isQuitRequested()) {
                 Debug::log("window closed after " + std::to_string(framesShown) + " frames");
@@ -133,6 +133,7 @@ int runWindowed(const WindowOptions& options) {
             input.setSizes(window.sizeInPoints(), window.sizeInPixels());
             for (SDL_Event e; SDL_PollEvent(&e);) {
                 running = handleWindowEvent(e, window) && running;
+                if (watch) continue;
                 if (e.type == SDL_WINDOWEVENT &&
                     (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
                     input.releaseAll();  // a held button must not stay held while the player is away
@@ -143,10 +144,11 @@ int runWindowed(const WindowOptions& options) {
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) away = false;
                 input.handle(e);
             }
-            Input::setScreenSize(window.sizeInPixels());
+            if (!watch) Input::setScreenSize(window.sizeInPixels());
             const bool paused = window.paused();
             // Another window has the player: no game time passes, as when minimised.
-            FrameLoop::step(clock.next(SDL_GetPerformanceCounter(), paused || away));
+            const float measured = clock.next(SDL_GetPerformanceCounter(), paused || away);
+            FrameLoop::step(watch && !paused ? watch() : measured);
             if (paused) {
                 if (!framesArePaced()) SDL_Delay(50);  // nothing is shown; do not spin
                 return true;

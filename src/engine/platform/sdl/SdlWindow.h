@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,10 @@ struct WindowOptions {
     // Where a display's rasteriser on the processor is remembered (see RendererVerdict); empty
     // asks OpenGL at every start.
     std::filesystem::path rendererNote;
+    // A recorded run watched: before each shown frame it queues the frame's input and returns its
+    // duration. The player's own input then reaches no scene; the window's events only resize,
+    // toggle full screen or close it.
+    std::function<float()> watch;
 };
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
