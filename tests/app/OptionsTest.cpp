@@ -81,6 +81,17 @@ TEST(Options, ARecordingIsMadeAnywhereAndReplayedHeadless) {
     EXPECT_EQ(replayed->screenshot, "end.png");
 }
 
+TEST(Options, AWatchPlaysInAWindowOrHeadless) {
+    std::string error;
+    auto windowed = parse({"--watch", "/dev/null", "--fullscreen"}, error);
+    ASSERT_TRUE(windowed) << error;
+    EXPECT_EQ(windowed->watch, "/dev/null");
+    EXPECT_FALSE(windowed->headless) << "a watch is seen, unlike a replay";
+    auto headless = parse({"--watch=/dev/null", "--headless", "--screenshot", "end.png"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_TRUE(headless->headless);
+}
+
 struct BadArgs {
     const char* label;
     std::vector<std::string> args;
@@ -149,7 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
                               "--export-save and --record cannot be used together"},
                       BadArgs{"record_empty", {"--record="}, "--record needs a value"},
                       BadArgs{"missing_replay", {"--replay", "/nonexistent.orvorec"},
-                              "--replay: no such file /nonexistent.orvorec"}),
+                              "--replay: no such file /nonexistent.orvorec"},
+                      BadArgs{"watch_and_record", {"--watch", "/dev/null", "--record", "r.orvorec"},
+                              "--record and --watch cannot be used together"},
+                      BadArgs{"watch_and_replay", {"--watch", "/dev/null", "--replay", "/dev/null"},
+                              "--watch and --replay cannot be used together"},
+                      BadArgs{"watch_and_seed", {"--watch", "/dev/null", "--seed", "3"},
+                              "--watch and --seed cannot be used together"},
+                      BadArgs{"watch_and_data_dir", {"--watch", "/dev/null", "--data-dir", "/tmp"},
+                              "--watch and --data-dir cannot be used together"},
+                      BadArgs{"watch_and_script", {"--watch", "/dev/null", "--script", "/dev/null"},
+                              "--watch and --script cannot be used together"},
+                      BadArgs{"missing_watch", {"--watch", "/nonexistent.link"},
+                              "--watch: no such file /nonexistent.link"}),
     [](const ::testing::TestParamInfo<BadArgs>& c) { return std::string(c.param.label); });
 
 // A release named with --release is read with the flags, so one that cannot be read refuses the run

@@ -37,6 +37,9 @@ const char* usage() {
            "                              the log and the save at the end) to FILE, in a window or headless\n"
            "  --replay FILE               play a recorded run back headless with the seed, scene and\n"
            "                              frames it holds, and say whether it ends as recorded\n"
+           "  --watch FILE                play a recording, or a shared run's link (the address or\n"
+           "                              its '#run=' part), in the window or headless, with the\n"
+           "                              save kept in memory, and say whether it ends as recorded\n"
            "  --export-save FILE          write the player's whole state to a JSON file, then end\n"
            "  --import-save FILE          bring a state written by --export-save back (the current\n"
            "                              one is kept beside the save file first), then end\n"
@@ -113,6 +116,7 @@ bool takeValue(std::string_view name, const std::string& v, Options& o, std::str
     else if (name == "--import-save") o.importSave = v;
     else if (name == "--record") o.record = v;
     else if (name == "--replay") o.replay = v;
+    else if (name == "--watch") o.watch = v;
     else if (name == "--renderer") {
         if (v != "software" && v != "accelerated") {
             error = "--renderer expects software or accelerated, not '" + v + "'";
@@ -131,7 +135,8 @@ constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headle
 constexpr std::string_view kValueOptions[] = {"--size",    "--delta",   "--frames",     "--seed",
                                               "--scene",   "--data-dir", "--content",   "--resources",
                                               "--release", "--screenshot", "--script", "--export-save",
-                                              "--import-save", "--record",  "--replay",  "--renderer"};
+                                              "--import-save", "--record",  "--replay",  "--watch",
+                                              "--renderer"};
 
 bool isSwitch(std::string_view name) {
     for (auto s : kSwitches)
@@ -161,7 +166,9 @@ bool checkCombinations(const std::set<std::string_view>& given, std::string& err
     } rules[] = {{"--windowed", {"--fullscreen"}},
                  {"--export-save", {"--import-save", "--record"}},
                  {"--import-save", {"--record"}},
-                 {"--record", {"--replay"}},
+                 {"--record", {"--replay", "--watch"}},
+                 {"--watch", {"--replay", "--script", "--seed", "--scene", "--frames", "--delta", "--data-dir",
+                              "--export-save", "--import-save"}},
                  {"--replay", {"--script", "--seed", "--scene", "--frames", "--delta", "--data-dir", "--export-save",
                                "--import-save", "--windowed", "--fullscreen"}}};
     for (const auto& rule : rules) {
@@ -184,6 +191,7 @@ bool checkPaths(const Options& o, std::string& error) {
         bool folder;
     } paths[] = {{"--release", o.releaseFile, false}, {"--script", o.script, false},
                  {"--import-save", o.importSave, false}, {"--replay", o.replay, false},
+                 {"--watch", o.watch, false},
                  {"--content", o.contentDir, true},
                  {"--resources", o.resourceDir, true}};
     for (const auto& p : paths) {

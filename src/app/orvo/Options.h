@@ -23,6 +23,7 @@ struct Options {
     std::string importSave;  // bring the player's state back from this file and end
     std::string record;      // write the run's seed, start, frame times and inputs to this file
     std::string replay;      // play a recorded run back headless and check that it ends the same
+    std::string watch;       // play a recording or a shared run's link, never touching the save
     // How the window draws: "" lets the game choose (software where the graphics card is a CPU
     // rasteriser), else "software" or "accelerated".
     std::string renderer;

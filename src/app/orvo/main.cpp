@@ -17,12 +17,18 @@
 #include "engine/core/InputRecorder.h"
 #include "engine/core/InputRecording.h"
 #include "engine/core/LogFile.h"
+#include "engine/core/Notice.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunCapture.h"
+#include "engine/core/RunLink.h"
+#include "engine/core/RunWatch.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/PackageCache.h"
 #include "engine/net/PackageDownloader.h"
 #include "engine/net/Release.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
 #include "engine/net/web/PageAddress.h"
 #endif
 #include "engine/platform/headless/HeadlessRunner.h"
@@ -30,6 +36,7 @@
 #include "engine/platform/InstallPaths.h"
 #include "engine/platform/XdgPaths.h"
 #include "engine/platform/sdl/DisplayProbe.h"
+#include "engine/platform/sdl/PageHooks.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/resources/PictureDiskCache.h"
 #include "engine/resources/Resources.h"
@@ -61,6 +68,29 @@ namespace {
 
 // The recorder of a --record run, or a replay's record of itself; the log's sink hands it lines.
 std::atomic<InputRecorder*> activeRecorder{nullptr};
+// A watch's record of itself, and the page's capture of the battle it plays, likewise.
+std::atomic<RunWatch*> activeWatch{nullptr};
+std::atomic<RunCapture*> activeCapture{nullptr};
+
+#ifdef __EMSCRIPTEN__
+// The page's side is web/share.js (window.orvoShare).
+EM_JS(void, orvo_share_offer, (const char* fragment, const char* hero), {
+    var share = (typeof window !== 'undefined' ? window : globalThis).orvoShare;
+    if (share && share.offer) share.offer(UTF8ToString(fragment), UTF8ToString(hero));
+});
+EM_JS(void, orvo_share_withdraw, (), {
+    var share = (typeof window !== 'undefined' ? window : globalThis).orvoShare;
+    if (share && share.withdraw) share.withdraw();
+});
+EM_JS(void, orvo_share_watching, (const char* hero), {
+    var share = (typeof window !== 'undefined' ? window : globalThis).orvoShare;
+    if (share && share.watching) share.watching(UTF8ToString(hero));
+});
+EM_JS(void, orvo_share_watched, (int same, const char* verdict), {
+    var share = (typeof window !== 'undefined' ? window : globalThis).orvoShare;
+    if (share && share.watched) share.watched(same !== 0, UTF8ToString(verdict));
+});
+#endif
 
 // The picture is the run's look, not part of it: what drawing it logs stays out of a recording,
 // so a run recorded with or without one replays with or without one.
@@ -108,6 +138,12 @@ int runReplay(const app::Options& options, const InputRecording& recording) {
     for (int frame = 0; frame < recording.frames && !Application::isQuitRequested(); ++frame)
         runner.step(replay.queueFrame(frame));
     return takeScreenshot(options) ? 0 : 1;
+}
+
+// The shared run's line over the game while it is watched.
+constexpr const char* kWatchNotice = "watch";
+std::string watchLine(const std::string& hero, bool ended) {
+    return "WATCH: " + (hero.empty() ? std::string("a shared run") : hero + "'s run") + (ended ? " (the end)" : "");
 }
 
 // A running number that changes once a day at local midnight, as the advertisements count days.
@@ -183,6 +219,61 @@ bool restoreValues(const std::vector<RecordedValue>& values, const std::string& 
     for (const RecordedValue& v : values) v.isText ? store.setString(v.key, v.text) : store.setInt(v.key, v.number);
     return true;
 }
+
+void describeEnd(InputRecording& run) {
+    run.endSave = SaveTransfer::exportDocument(SettingsStore::current());
+    run.endValues = valuesOf(SettingsStore::current());
+}
+
+// The end of a watch: whether it went as its run did, in the log, on the screen and to the page.
+bool closeWatch(const std::string& file, RunWatch& watch, const std::string& hero) {
+    activeWatch.store(nullptr);
+    const std::string difference = watch.finish(describeEnd);
+    if (difference.empty())
+        Debug::log("watch " + file + " ends as recorded: " + std::to_string(watch.own().frames) + " frames, " +
+                   std::to_string(watch.own().log.size()) + " log lines");
+    else
+        Debug::logError("watch " + file + " does not end as recorded: " + difference);
+    Notice::post(kWatchNotice, watchLine(hero, true));
+#ifdef __EMSCRIPTEN__
+    orvo_share_watched(difference.empty() ? 1 : 0, difference.c_str());
+#endif
+    return difference.empty();
+}
+
+// Plays the run until its end, then holds still; in a window the player's input is left out.
+int runWatch(const app::Options& options, RunWatch& watch, const std::string& hero, WindowOptions window) {
+    if (options.headless) {
+        HeadlessRunner runner;
+        while (!watch.over() && !Application::isQuitRequested()) runner.step(watch.nextFrame());
+        const bool same = closeWatch(options.watch, watch, hero);
+        return takeScreenshot(options) && same ? 0 : 1;
+    }
+    window.watch = [&watch, file = options.watch, hero, closed = false]() mutable {
+        if (watch.over() && !closed) {
+            closed = true;
+            closeWatch(file, watch, hero);
+        }
+        return watch.nextFrame();
+    };
+    return runWindowed(window);
+}
+
+#ifdef __EMSCRIPTEN__
+// The page keeps each battle it plays in memory; at the battle's end it offers the link.
+void captureStartsOnPage(InputRecording& run, std::uint32_t seed, std::int32_t day) {
+    orvo_share_withdraw();
+    run.seed = seed;
+    run.day = day;
+    run.startSave = SaveTransfer::exportDocument(SettingsStore::current());
+    run.startValues = valuesOf(SettingsStore::current());
+}
+void offerOnPage(SharedRun& run) {
+    describeEnd(run.recording);
+    const std::string fragment = RunLink::encode(run);
+    orvo_share_offer(fragment.c_str(), DataController::getPlayerName().c_str());
+}
+#endif
 
 // The run is written beside the recording's file as it goes, and the whole recording replaces it
 // at the end; a run that never gets there leaves FILE.part, which replays up to where it stopped.
@@ -311,7 +402,7 @@ void installRelease(const app::Options& options) {
 class CacheFolder {
 public:
     explicit CacheFolder(const app::Options& options) {
-        if (!(options.headless && options.dataDir.empty())) {
+        if (!(options.headless && options.dataDir.empty()) && options.watch.empty()) {
             std::string error;
             const std::filesystem::path base = defaultPackageCacheFolder(error);
             if (!base.empty()) {
@@ -372,6 +463,8 @@ void installLogSink(bool headless, RunLog* file) {
         std::fprintf(out, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
         if (file) file->write(level, line);
         if (InputRecorder* recorder = activeRecorder.load()) recorder->heardLog(level, line);
+        if (RunWatch* watch = activeWatch.load()) watch->heardLog(level, line);
+        if (RunCapture* capture = activeCapture.load()) capture->heardLog(level, line);
     });
 }
 
@@ -435,11 +528,22 @@ int main(int argc, char** argv) {
         }
         takeFromRecording(*played, options);
     }
+    // A watched run is checked whole before anything starts; a bad link says what is wrong with it.
+    std::optional<SharedRun> watched;
+    if (!options.watch.empty()) {
+        watched = readWatchable(options.watch, error);
+        if (!watched) {
+            std::fprintf(stderr, "orvo: %s\n", error.c_str());
+            if (!options.headless) showOnPage("This shared run cannot be watched.\n\n" + error);
+            return 2;
+        }
+        takeFromRecording(watched->recording, options);
+    }
 
     // A run that may touch the player's files also keeps its log in the user's state folder; a
     // plain headless run (tests, replays) leaves it alone.
-    const bool usesPlayerFiles = !(options.headless && options.dataDir.empty()) || !options.exportSave.empty() ||
-                                 !options.importSave.empty();
+    const bool usesPlayerFiles = (!(options.headless && options.dataDir.empty()) && !watched) ||
+                                 !options.exportSave.empty() || !options.importSave.empty();
     RunLog runLog;
     installLogSink(options.headless, usesPlayerFiles ? &runLog : nullptr);
 
@@ -463,7 +567,8 @@ int main(int argc, char** argv) {
     std::filesystem::path saveFile;
     if (!usesPlayerFiles) {
         SettingsStore::install(std::make_unique<MemorySettingsStore>());
-        Debug::log("save file: none (headless; --data-dir DIR keeps progress)");
+        Debug::log(watched ? "save file: none (a watched run keeps its save in memory)"
+                           : "save file: none (headless; --data-dir DIR keeps progress)");
     } else try {
         // The save file is opened before anything can read progress; a bad one stops the game here,
         // named, instead of being replaced.
@@ -490,7 +595,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvo: %s\n", error.c_str());
         return 2;
     }
-    const std::int32_t day = played && played->day ? *played->day : localDay();
+    std::string watchedHero;
+    if (watched && ((!watched->recording.startSave.empty() &&
+                     !SaveTransfer::importDocument(watched->recording.startSave, options.watch + ": start-save",
+                                                   SettingsStore::current(), error)) ||
+                    !restoreValues(watched->recording.startValues, options.watch, SettingsStore::current(), error))) {
+        std::fprintf(stderr, "orvo: %s\n", error.c_str());
+        if (!options.headless) showOnPage("This shared run cannot be watched.\n\n" + error);
+        return 2;
+    }
+    if (watched) watchedHero = DataController::getPlayerName();
+    const std::optional<std::int32_t> recordedDay = played ? played->day : watched ? watched->recording.day : std::nullopt;
+    const std::int32_t day = recordedDay ? *recordedDay : localDay();
     if (recorded) {
         describeStart(options, day, own);
         own.startSave = SaveTransfer::exportDocument(SettingsStore::current());
@@ -514,7 +630,7 @@ int main(int argc, char** argv) {
     usePictureCache(windowCache);
     {
         const Release* release = ReleaseConfig::current();
-        AdService::install(recorded ? std::make_unique<HouseAdService>(HouseAdSettings{}, [day] { return day; })
+        AdService::install(recorded || watched ? std::make_unique<HouseAdService>(HouseAdSettings{}, [day] { return day; })
                                     : std::make_unique<HouseAdService>());
         if (release) {
             AdService::current().initialize(release->ads.googlePlayStoreId, release->ads.testMode);
@@ -535,16 +651,39 @@ int main(int argc, char** argv) {
                 journal.flush();
             });
     }
+    std::optional<RunWatch> watching;
+    if (watched) {
+        watching.emplace(std::move(*watched));
+        activeWatch.store(&*watching);
+        Notice::post(kWatchNotice, watchLine(watchedHero, false));
+#ifdef __EMSCRIPTEN__
+        orvo_share_watching(watchedHero.c_str());
+#endif
+    }
+#ifdef __EMSCRIPTEN__
+    std::optional<RunCapture> capture;
+    if (!watching && !recorded) {
+        capture.emplace(
+            "battle", [seed, day](InputRecording& run) { captureStartsOnPage(run, seed, day); }, offerOnPage);
+        activeCapture.store(&*capture);
+    }
+#endif
     if (!isBesideTheGame(options.scene)) fetchPackagesNow();
     try {
         SceneManager::loadScene(options.scene);
     } catch (const SceneLoadError& e) {
         activeRecorder.store(nullptr);
+        activeWatch.store(nullptr);
         return fatal(options, e.what());
     }
     int status = played             ? runReplay(options, *played)
+                 : watching         ? runWatch(options, *watching, watchedHero, windowOptions(options, windowCache))
                  : options.headless ? runHeadless(options)
                                     : runWindowed(windowOptions(options, windowCache));
+    activeWatch.store(nullptr);
+#ifdef __EMSCRIPTEN__
+    activeCapture.store(nullptr);
+#endif
     // The scene's components take leave of the services (store, ads) while those still exist.
     SceneManager::unloadAll();
     if (recorder) recorder->journalTo({});
