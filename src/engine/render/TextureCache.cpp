@@ -8,6 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <system_error>
+#include <thread>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +20,7 @@
 #include "engine/resources/Picture.h"
 #include "engine/resources/PictureDiskCache.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SmallPictures.h"
 
 namespace orvo {
 
@@ -30,15 +36,18 @@ struct TextureCache::Slot {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     Coverage coverage;
-    SDL_Surface* pixels = nullptr;  // RGBA32, kept for the software renderer's own copies
+    // RGBA32, for the software renderer's own copies: the texture's own pixels, not a copy of them.
+    SDL_Surface* pixels = nullptr;
     std::vector<Variant> variants;
     std::int64_t lastUsed = 0;
+    // A small raster shown for a few frames only: scaled by the copy, never made anew at the box's size.
+    bool standsIn = false;
 
     ~Slot() {
+        SDL_FreeSurface(pixels);
         for (Variant& v : variants)
             if (v.texture) SDL_DestroyTexture(v.texture);
         if (texture) SDL_DestroyTexture(texture);
-        SDL_FreeSurface(pixels);
     }
 };
 
@@ -58,8 +67,12 @@ constexpr std::int64_t kBrowserWorkPerFrame = 450000;
 // What a frame may have spent before drawing and still rasterise a picture (at most ~45 ms) in it.
 constexpr double kBrowserBusyFrameSeconds = 0.025;
 bool boundedFromNowOn = false;
+bool inTheBackgroundFromNowOn = false;
 constexpr int kMostRestingFrames = 3;
 constexpr std::size_t kVariants = 3;  // tints or sizes of one texture in use at once
+// Pictures rasterised in the background at once in the window's way: a first frame's pictures
+// come in parallel, while the game's own thread and the display keep a core each.
+const std::size_t kBackgroundMakers = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
 constexpr std::int64_t kSettleFrames = 20;
 const double kNearby = std::log(1.25);  // how far off a stand-in's size may be, either way
 
@@ -203,6 +216,7 @@ int rasterStep(int pixels) {
 TextureCache::TextureCache(SDL_Renderer* renderer)
     : renderer_(renderer), softDot_(nullptr, destroySlot), workPerFrame_(boundedFromNowOn ? kBrowserWorkPerFrame : 0),
       activationsSeen_(SceneManager::activations()), busyFrameSeconds_(boundedFromNowOn ? kBrowserBusyFrameSeconds : 0) {
+    background_ = inTheBackgroundFromNowOn;
     SDL_RendererInfo info{};
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -211,6 +225,19 @@ TextureCache::~TextureCache() {
     for (auto& [key, job] : making_) SDL_FreeSurface(job.get().surface);
     if (scratch_) SDL_DestroyTexture(scratch_);
     dropRasters();
+}
+
+void TextureCache::makeInTheBackgroundFromNowOn() {
+#ifndef __EMSCRIPTEN__
+    inTheBackgroundFromNowOn = true;
+#endif
+#ifdef __GLIBC__
+    // Pictures are megabytes each and made on several threads. By default glibc raises its mapping
+    // threshold to the largest block freed, so later pictures come from the threads' heaps, which
+    // keep what they once held: a first start's window ended some 90 MiB above what it draws with.
+    // A fixed threshold maps every picture on its own and gives it back when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 void TextureCache::boundInTheBrowser() {
@@ -229,7 +256,8 @@ bool TextureCache::fitsThisFrame(const PictureKey& key) const {
 }
 
 void TextureCache::dropRasters() {
-    for (auto& [key, raster] : rasterisedThisFrame_) SDL_FreeSurface(raster.surface);
+    for (auto& [key, raster] : rasterisedThisFrame_)
+        if (raster.owned) SDL_FreeSurface(raster.surface);
     rasterisedThisFrame_.clear();
 }
 
@@ -246,8 +274,21 @@ void TextureCache::keepForTwin(const PictureKey& key, const Made& made) {
     if (!made.surface || w <= 0 || made.surface->w != w || made.surface->h != h) return;
     auto [it, added] = rasterisedThisFrame_.try_emplace(std::make_tuple(name, w, h));
     if (!added) return;
-    it->second = {SDL_DuplicateSurface(made.surface), flipX, flipY};
+    it->second = {SDL_DuplicateSurface(made.surface), flipX, flipY, true};
     if (!it->second.surface) rasterisedThisFrame_.erase(it);
+}
+
+TextureCache::Slot& TextureCache::addRasterised(const PictureKey& key, Made made) {
+    // The software renderer's slot keeps the pixels anyway: the mirror is made from those.
+    if (software_) {
+        Slot& slot = addPicture(key, std::move(made));
+        const auto& [name, w, h, flipX, flipY] = key;
+        if (slot.pixels && w > 0 && slot.pixels->w == w && slot.pixels->h == h)
+            rasterisedThisFrame_.try_emplace(std::make_tuple(name, w, h), Raster{slot.pixels, flipX, flipY, false});
+        return slot;
+    }
+    keepForTwin(key, made);
+    return addPicture(key, std::move(made));
 }
 
 template <class Map> void TextureCache::evict(Map& map) {
@@ -262,6 +303,7 @@ void TextureCache::nextFrame() {
     ++frame_;
     workThisFrame_ = 0;
     picturesHeldBack_ = 0;
+    picturesStandingIn_ = 0;
     dropRasters();
     const std::uint64_t activations = SceneManager::activations();
     // The first frame sets the drawing itself up (the context, its shaders); it makes no picture either.
@@ -275,6 +317,7 @@ void TextureCache::nextFrame() {
     if (frame_ % 30 != 0) return;
     evict(pictures_);
     evict(texts_);
+    evict(smallRasters_);
     std::erase_if(sizes_, [&](const auto& item) { return frame_ - item.second.frame > kKeepFrames; });
 }
 
@@ -317,11 +360,52 @@ TextureCache::Slot* TextureCache::nearby(const std::string& name, std::pair<int,
     return best;
 }
 
+namespace {
+
+// SDL's software renderer keeps a texture's pixels in memory of its own and locking it hands them
+// out as they are: the slot's pixels are those, not a second copy of the picture.
+bool sharePixels(SDL_Renderer* renderer, const SDL_Surface& rgba, SDL_Texture*& texture, SDL_Surface*& pixels) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, rgba.w, rgba.h);
+    void* at = nullptr;
+    int pitch = 0;
+    Uint32 format = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_RGBA32 || SDL_LockTexture(texture, nullptr, &at, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return false;
+    }
+    for (int y = 0; y < rgba.h; ++y)
+        std::memcpy(static_cast<Uint8*>(at) + static_cast<std::ptrdiff_t>(y) * pitch, row(&rgba, y),
+                    static_cast<std::size_t>(rgba.w) * 4);
+    SDL_UnlockTexture(texture);
+    pixels = SDL_CreateRGBSurfaceWithFormatFrom(at, rgba.w, rgba.h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    if (pixels) return true;
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+    return false;
+}
+
+} // namespace
+
+bool TextureCache::withSharedPixels(Slot& slot, const SDL_Surface& rgba) const {
+    if (!sharePixels(renderer_, rgba, slot.texture, slot.pixels)) return false;
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    slot.width = rgba.w;
+    slot.height = rgba.h;
+    return true;
+}
+
 TextureCache::SlotPtr TextureCache::makeSlot(Made made) const {
     SlotPtr slot(new Slot, destroySlot);
     slot->lastUsed = frame_;
     SDL_Surface* rgba = made.surface;
     if (!rgba) return slot;
+    if (software_ && withSharedPixels(*slot, *rgba)) {
+        slot->coverage = made.coverage;
+        SDL_FreeSurface(rgba);
+        return slot;
+    }
     slot->texture = SDL_CreateTextureFromSurface(renderer_, rgba);
     if (slot->texture) {
         SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
@@ -349,8 +433,7 @@ TextureCache::Slot& TextureCache::makePicture(const Picture& picture, const Pict
     if (auto job = making_.find(key); job != making_.end()) {
         Made made = job->second.get();
         making_.erase(job);
-        keepForTwin(key, made);
-        return addPicture(key, std::move(made));
+        return addRasterised(key, std::move(made));
     }
     const auto& [name, w, h, flipX, flipY] = key;
     if (picture.isSvg()) {
@@ -360,21 +443,70 @@ TextureCache::Slot& TextureCache::makePicture(const Picture& picture, const Pict
         }
     }
     Made made = makePixels(picture, {w, h}, flipX, flipY);
-    if (picture.isSvg()) keepForTwin(key, made);
+    if (picture.isSvg()) return addRasterised(key, std::move(made));
     return addPicture(key, std::move(made));
 }
 
 bool TextureCache::takeFinished() {
-    for (auto job = making_.begin(); job != making_.end(); ++job) {
-        if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) continue;
+    bool took = false;
+    for (auto job = making_.begin(); job != making_.end();) {
+        if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+            ++job;
+            continue;
+        }
         const PictureKey key = job->first;
         Made made = job->second.get();
-        making_.erase(job);
-        keepForTwin(key, made);
-        addPicture(key, std::move(made));
-        return true;
+        job = making_.erase(job);
+        addRasterised(key, std::move(made));
+        took = true;
+        if (!background_) break;  // one a frame; the window's way takes in whatever is done
     }
+    return took;
+}
+
+bool TextureCache::twinOnItsWay(const PictureKey& key) const {
+    const auto& [name, w, h, flipX, flipY] = key;
+    for (auto it = making_.lower_bound(std::forward_as_tuple(name, w, h, false, false));
+         it != making_.end() && std::get<0>(it->first) == name && std::get<1>(it->first) == w &&
+         std::get<2>(it->first) == h;
+         ++it)
+        if (it->first != key) return true;
     return false;
+}
+
+TextureCache::Slot* TextureCache::smallRaster(const Picture& picture, bool flipX, bool flipY) {
+    const PictureKey key{picture.name(), 0, 0, flipX, flipY};
+    auto it = smallRasters_.find(key);
+    if (it == smallRasters_.end()) {
+        std::string problem;
+        SDL_Surface* small = SmallPictures::read(picture, problem);
+        if (!problem.empty()) Debug::logWarning("picture '" + picture.name() + "': " + problem);
+        it = smallRasters_.try_emplace(key, makeSlot(madeOf(fittedOwn(small, small ? small->w : 0,
+                                                                      small ? small->h : 0, flipX, flipY))))
+                 .first;
+        it->second->standsIn = true;
+    }
+    it->second->lastUsed = frame_;
+    return it->second->texture ? it->second.get() : nullptr;
+}
+
+TextureCache::Slot* TextureCache::withoutWaiting(const Picture& picture, const PictureKey& key) {
+    const auto& [name, w, h, flipX, flipY] = key;
+    if (w <= 0 || rasterisedThisFrame_.contains(std::forward_as_tuple(name, w, h))) return nullptr;
+    Slot* small = smallRaster(picture, flipX, flipY);
+    if (!small) return nullptr;
+    if (!making_.contains(key)) {
+        // Kept on disk: read at once, as quick as a copy.
+        std::string note;
+        if (SDL_Surface* kept = PictureDiskCache::read(picture.contentHash(), w, h, note))
+            return &addRasterised(key, madeOf(flipX || flipY ? fittedOwn(kept, w, h, flipX, flipY) : kept));
+        if (!note.empty()) Debug::logWarning("picture '" + name + "': " + note);
+        // Its mirror on its way is mirrored when it comes, not rasterised a second time.
+        if (making_.size() < kBackgroundMakers && !twinOnItsWay(key))
+            making_.emplace(key, makeInBackground(picture, {w, h}, flipX, flipY));
+    }
+    ++picturesStandingIn_;
+    return small;
 }
 
 void TextureCache::keepReady(const std::string& name, int pixelWidth, int pixelHeight, bool flipX, bool flipY) {
@@ -431,6 +563,8 @@ TextureCache::Entry TextureCache::picture(const std::string& name, int pixelWidt
         if (Slot* standIn = nearby(name, size, flipX, flipY)) return use(*standIn);
         return {};
     }
+    if (background_ && p->isSvg())
+        if (Slot* shown = withoutWaiting(*p, key)) return use(*shown);
     return use(makePicture(*p, key));
 }
 
@@ -468,7 +602,8 @@ TextureCache::Entry TextureCache::text(TTF_Font* font, const std::string& s, boo
 TextureCache::Prepared TextureCache::prepare(const Entry& e, const SDL_Rect& source, int w, int h,
                                              const std::uint8_t tint[4]) {
     const bool tinted = (tint[0] & tint[1] & tint[2] & tint[3]) != 255;
-    const bool whole = source.x == 0 && source.y == 0 && source.w == e.width && source.h == e.height;
+    const bool whole = source.x == 0 && source.y == 0 && source.w == e.width && source.h == e.height &&
+                       !(e.slot && e.slot->standsIn);
     const bool scaled = source.w != w || source.h != h;
     Prepared plain = withCoverage({e.texture, source, e.opaque && tint[3] == 255, tinted}, e, w, h, tint);
     Slot* slot = e.slot;

@@ -113,10 +113,21 @@ public:
     // woken) makes no picture either, while the work is bounded; 0 never counts the time. At most
     // three frames in a row go without.
     void setBusyFrameSeconds(double seconds) { busyFrameSeconds_ = seconds; }
+    // The window's way (off by default, so headless runs and tests draw every picture whole at
+    // once): an SVG that is not kept on disk at its drawn size is rasterised in the background, a
+    // few at a time, and meanwhile drawn from its small build-time raster (SmallPictures) scaled
+    // up; the finished ones replace the small ones at the start of a later frame. A picture with no
+    // small raster is still made when first drawn. Natively only: the browser build has no threads.
+    void setMakingInBackground(bool on) { background_ = on; }
+    // Caches made from now on work the window's way, where there are threads (not in the browser).
+    static void makeInTheBackgroundFromNowOn();
+    // Pictures drawn in this frame from their small raster while their full one is being made.
+    int picturesStandingIn() const { return picturesStandingIn_; }
     // The work spent making pictures in this frame.
     std::int64_t workThisFrame() const { return workThisFrame_; }
     // Pictures asked for in this frame and left for a later one (drawn at another size or not at
-    // all): zero once the frame shows everything it holds.
+    // all, not counting those drawn from their small raster): zero once the frame shows everything
+    // it holds.
     int picturesHeldBack() const { return picturesHeldBack_; }
     std::size_t size() const { return pictures_.size() + texts_.size(); }
     // Pictures made so far, drawn or prepared (each size and mirroring counts).
@@ -139,6 +150,9 @@ private:
     // A texture of the picture made already at about the size, to stand in while it changes size.
     Slot* nearby(const std::string& name, std::pair<int, int> size, bool flipX, bool flipY);
     SlotPtr makeSlot(Made made) const;
+    // Software renderer: the slot's texture made with the pixels, and the slot's pixels those of the
+    // texture; false when the renderer does not hand them out.
+    bool withSharedPixels(Slot& slot, const SDL_Surface& rgba) const;
     static Prepared withCoverage(Prepared p, const Entry& e, int w, int h, const std::uint8_t tint[4]);
     // The picture's slot, from the background when it is on its way there (waiting for it), else made here.
     Slot& makePicture(const Picture& picture, const PictureKey& key);
@@ -148,8 +162,17 @@ private:
     // The picture mirrored from one rasterised in this frame at the same size; no surface when there is none.
     Made mirroredTwin(const PictureKey& key) const;
     void keepForTwin(const PictureKey& key, const Made& made);
+    // A picture rasterised here or in the background joins the cache, kept for its mirror.
+    Slot& addRasterised(const PictureKey& key, Made made);
     // Takes in a picture made in the background; false when none is finished.
     bool takeFinished();
+    // In the background way: the picture read from disk, or its small raster while the full one is
+    // made off this thread; null when it is to be made here (no small raster, or its mirror was
+    // just made).
+    Slot* withoutWaiting(const Picture& picture, const PictureKey& key);
+    // The small raster of the picture, mirrored as asked; null when it has none.
+    Slot* smallRaster(const Picture& picture, bool flipX, bool flipY);
+    bool twinOnItsWay(const PictureKey& key) const;
     Entry use(Slot& slot);
     template <class Map> void evict(Map& map);
 
@@ -164,6 +187,9 @@ private:
     std::map<std::string, SizeHistory, std::less<>> sizes_;
     std::map<TextKey, SlotPtr, std::less<>> texts_;
     std::map<PictureKey, std::future<Made>, std::less<>> making_;
+    std::map<PictureKey, SlotPtr, std::less<>> smallRasters_;  // by name and mirroring, size 0
+    bool background_ = false;
+    int picturesStandingIn_ = 0;
     std::int64_t picturesMade_ = 0;
     std::int64_t workPerFrame_;
     std::int64_t workThisFrame_ = 0;
@@ -175,6 +201,7 @@ private:
     struct Raster {
         SDL_Surface* surface = nullptr;
         bool flipX = false, flipY = false;
+        bool owned = true;  // else the pixels of the picture's slot, which lasts the frame
     };
     std::map<std::tuple<std::string, int, int>, Raster, std::less<>> rasterisedThisFrame_;
     void dropRasters();

@@ -31,6 +31,15 @@ public:
 
     // The file that holds the picture of these contents at w x h.
     static std::filesystem::path fileFor(std::uint64_t contentHash, int w, int h);
+
+    // One picture file of this cache's format, of any size up to 8192 a side (w and h 0) or of
+    // exactly w x h: its pixels, RGBA32, once the file is whole and made from these contents;
+    // nullptr without a problem when there is no file, with the file's name and the byte otherwise.
+    static SDL_Surface* readFile(const std::filesystem::path& file, std::uint64_t contentHash, std::string& problem,
+                                 int w = 0, int h = 0);
+    // Writes one such file whole (beside its place, then moved in); false with why in `problem`.
+    static bool writeFile(const std::filesystem::path& file, std::uint64_t contentHash, const SDL_Surface& rgba,
+                          std::string& problem);
 };
 
 // A 64-bit hash of the bytes (FNV-1a over 8-byte words), for content names and pixel checks.
