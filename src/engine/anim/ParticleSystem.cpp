@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "engine/core/Debug.h"
@@ -104,7 +106,7 @@ void ParticleSystem::update() {
     simulate(dt);
     if (emitting_) advanceEmission(dt);
     publishFrom_ = worldSpace ? Vec3{} : origin();
-    publishCount_ = live_.size();
+    publishCount_ = live_.count();
     publishPending_ = true;
 }
 
@@ -149,11 +151,11 @@ void ParticleSystem::emitBursts(float upTo) {
 }
 
 void ParticleSystem::emit(int count) {
-    const int room = std::max(maxParticles, 0) - static_cast<int>(live_.size());
+    const int room = std::max(maxParticles, 0) - static_cast<int>(live_.alive());
     const int made = std::min(count, room);
     if (made > 0) {
         const Emitter from = emitter();
-        for (int i = 0; i < made; ++i) live_.push_back(spawn(from));
+        for (int i = 0; i < made; ++i) spawn(from);
     }
     if (!live_.empty()) wake();
 }
@@ -170,12 +172,16 @@ ParticleSystem::Emitter ParticleSystem::emitter() const {
     Emitter e;
     e.scale = gameObject().worldScale();
     if (worldSpace) e.origin = gameObject().worldPosition();
-    if (shape == ParticleShape::Cone) e.coneAxis = radians(90.f + emitterAngle());
+    if (shape == ParticleShape::Cone) {
+        e.coneAxis = radians(90.f + emitterAngle());
+        e.coneAxisSin = std::sin(e.coneAxis);
+        e.coneAxisCos = std::cos(e.coneAxis);
+        e.coneSpread = radians(std::clamp(angle, 0.f, 180.f));
+    }
     return e;
 }
 
-ParticleSystem::Live ParticleSystem::spawn(const Emitter& from) {
-    Live p{};
+void ParticleSystem::spawn(const Emitter& from) {
     Vec3 at{};
     float heading = 0.f;  // radians, 0 = +x
     switch (shape) {
@@ -189,36 +195,120 @@ ParticleSystem::Live ParticleSystem::spawn(const Emitter& from) {
         break;
     }
     case ParticleShape::Cone: {
-        const float axis = from.coneAxis;
-        const float spread = radians(std::clamp(angle, 0.f, 180.f));
-        heading = axis + random_.range(-spread, spread);
+        heading = from.coneAxis + random_.range(-from.coneSpread, from.coneSpread);
         const float across = random_.range(-radius, radius);
-        at = {-std::sin(axis) * across, std::cos(axis) * across, 0.f};
+        at = {-from.coneAxisSin * across, from.coneAxisCos * across, 0.f};
         break;
     }
     }
     const float speedNow = draw(startSpeed);
     const Vec3 scale = from.scale;
-    p.velocity = {std::cos(heading) * speedNow * scale.x, std::sin(heading) * speedNow * scale.y, 0.f};
-    p.offset = {at.x * scale.x, at.y * scale.y, 0.f};
-    if (worldSpace) p.offset = p.offset + from.origin;
-    p.lifetime = std::max(draw(startLifetime), 0.f);
-    p.size = draw(startSize) * std::abs(scale.x);
-    p.rotation = draw(startRotation);
-    p.spin = draw(angularVelocity);
-    p.color = lerp(startColor, startColor2, random_.value());
-    return p;
+    Vec3 offset{at.x * scale.x, at.y * scale.y, 0.f};
+    if (worldSpace) offset = offset + from.origin;
+    live_.x.push_back(offset.x);
+    live_.y.push_back(offset.y);
+    live_.z.push_back(offset.z);
+    live_.vx.push_back(std::cos(heading) * speedNow * scale.x);
+    live_.vy.push_back(std::sin(heading) * speedNow * scale.y);
+    live_.age.push_back(0.f);
+    live_.lifetime.push_back(std::max(draw(startLifetime), 0.f));
+    live_.diameter.push_back(draw(startSize) * std::abs(scale.x));
+    live_.rotation.push_back(draw(startRotation));
+    live_.spin.push_back(draw(angularVelocity));
+    live_.color.push_back(lerp(startColor, startColor2, random_.value()));
 }
 
+namespace {
+
+// Four floats moved as one: the compilers' vector extension (SSE on x86, SIMD or plain floats on
+// WebAssembly), the same arithmetic per lane as one float at a time, so the results are identical.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+Float4 load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+} // namespace
+
 void ParticleSystem::simulate(float dt) {
-    const Vec3 pull{gravity.x, gravity.y, 0.f};
-    for (Live& p : live_) {
-        p.age += dt;
-        p.velocity = p.velocity + pull * dt;
-        p.offset = p.offset + p.velocity * dt;
-        p.rotation += p.spin * dt;
+    const float pullX = gravity.x * dt, pullY = gravity.y * dt;
+    const std::size_t n = live_.count();
+    float* x = live_.x.data();
+    float* y = live_.y.data();
+    float* vx = live_.vx.data();
+    float* vy = live_.vy.data();
+    float* age = live_.age.data();
+    float* rotation = live_.rotation.data();
+    const float* spin = live_.spin.data();
+    const float* lifetime = live_.lifetime.data();
+    std::size_t i = 0;
+    Int4 dead4{};
+    for (; i + 4 <= n; i += 4) {
+        const Float4 aged = load4(age + i) + dt;
+        const Float4 velocityX = load4(vx + i) + pullX;
+        const Float4 velocityY = load4(vy + i) + pullY;
+        store4(age + i, aged);
+        store4(vx + i, velocityX);
+        store4(vy + i, velocityY);
+        store4(x + i, load4(x + i) + velocityX * dt);
+        store4(y + i, load4(y + i) + velocityY * dt);
+        store4(rotation + i, load4(rotation + i) + load4(spin + i) * dt);
+        dead4 -= aged >= load4(lifetime + i);  // a true lane is -1
     }
-    std::erase_if(live_, [](const Live& p) { return p.age >= p.lifetime; });
+    std::size_t dead = static_cast<std::size_t>(dead4[0] + dead4[1] + dead4[2] + dead4[3]);
+    for (; i < n; ++i) {
+        age[i] += dt;
+        vx[i] += pullX;
+        vy[i] += pullY;
+        x[i] += vx[i] * dt;
+        y[i] += vy[i] * dt;
+        rotation[i] += spin[i] * dt;
+        dead += age[i] >= lifetime[i] ? 1 : 0;
+    }
+    live_.dead = dead;
+    live_.stepped = n;
+    // The dead stay in their places (ages only grow, so they stay dead) until they are half of the
+    // slots: then one pass removes them all, instead of shifting the survivors at every death.
+    if (dead * 2 > n) live_.removeDead();
+}
+
+void ParticleSystem::LiveParticles::clear() {
+    for (auto* v : {&x, &y, &z, &vx, &vy, &age, &lifetime, &diameter, &rotation, &spin}) v->clear();
+    color.clear();
+    dead = 0;
+    stepped = 0;
+}
+
+namespace {
+// Moves the entries whose particle is alive to the front, in order, and cuts the rest.
+template <class T> void keepAlive(std::vector<T>& v, const std::vector<float>& age, const std::vector<float>& lifetime) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!(age[i] >= lifetime[i])) v[kept++] = v[i];
+    v.resize(kept);
+}
+} // namespace
+
+void ParticleSystem::LiveParticles::removeDead() {
+    for (auto* v : {&x, &y, &z, &vx, &vy, &diameter, &rotation, &spin}) keepAlive(*v, age, lifetime);
+    keepAlive(color, age, lifetime);
+    // Age and lifetime last, as they say who is alive.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < age.size(); ++i) {
+        if (age[i] >= lifetime[i]) continue;
+        age[kept] = age[i];
+        lifetime[kept] = lifetime[i];
+        ++kept;
+    }
+    age.resize(kept);
+    lifetime.resize(kept);
+    dead = 0;
+    stepped = kept;
 }
 
 Vec3 ParticleSystem::origin() const { return gameObject().worldPosition(); }
@@ -227,13 +317,16 @@ void ParticleSystem::publish() const {
     publishPending_ = false;
     particles_.clear();
     const Vec3 from = publishFrom_;
-    for (std::size_t i = 0; i < publishCount_ && i < live_.size(); ++i) {
-        const Live& p = live_[i];
-        const float u = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
-        Color c = p.color;
+    const std::size_t n = std::min(publishCount_, live_.count());
+    particles_.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (live_.isDead(i)) continue;
+        const float lifetime = live_.lifetime[i];
+        const float u = lifetime > 0.f ? std::clamp(live_.age[i] / lifetime, 0.f, 1.f) : 1.f;
+        Color c = live_.color[i];
         if (colorOverLife) c = lerp(c, Color{c.r * endColor.r, c.g * endColor.g, c.b * endColor.b, c.a * endColor.a}, u);
-        const float size = p.size * (1.f + (endSize - 1.f) * u);
-        particles_.push_back({from + p.offset, size, c, p.rotation});
+        const float size = live_.diameter[i] * (1.f + (endSize - 1.f) * u);
+        particles_.push_back({from + Vec3{live_.x[i], live_.y[i], live_.z[i]}, size, c, live_.rotation[i]});
     }
 }
 

@@ -80,7 +80,7 @@ public:
 
     // As of the last update; put together when first asked for, so a frame nobody draws skips it.
     const std::vector<Particle>& particles() const;
-    int particleCount() const { return static_cast<int>(live_.size()); }
+    int particleCount() const { return static_cast<int>(live_.alive()); }
     Vec3 origin() const;
 
 protected:
@@ -88,15 +88,26 @@ protected:
     void update() override;
 
 private:
-    struct Live {
-        Vec3 offset;    // from the object (world position when worldSpace)
-        Vec3 velocity;
-        float age;
-        float lifetime;
-        float size;
-        float rotation;
-        float spin;
-        Color color;
+    // The particles, one array per quantity, so a frame's motion runs over plain floats without
+    // touching what only spawning and drawing read. Index i of every array is slot i, in the order
+    // the particles were emitted. A slot the last motion step found with its age at its lifetime is
+    // dead, skipped until removeDead() drops the dead slots; slots emitted since are alive.
+    struct LiveParticles {
+        std::vector<float> x, y, z;  // from the object (world position when worldSpace)
+        std::vector<float> vx, vy;
+        std::vector<float> age, lifetime;
+        std::vector<float> diameter, rotation, spin;
+        std::vector<Color> color;
+        std::size_t dead = 0;     // dead slots, as of the last motion step
+        std::size_t stepped = 0;  // slots the last motion step moved
+
+        std::size_t count() const { return age.size(); }
+        std::size_t alive() const { return age.size() - dead; }
+        bool empty() const { return alive() == 0; }
+        bool isDead(std::size_t i) const { return i < stepped && age[i] >= lifetime[i]; }
+        void clear();
+        // Drops the dead slots, keeping the others' order.
+        void removeDead();
     };
     void advanceEmission(float dt);
     void emitBursts(float upTo);
@@ -107,9 +118,11 @@ private:
         Vec3 scale{};
         Vec3 origin{};         // the object's world position when worldSpace
         float coneAxis = 0.f;  // radians
+        float coneAxisSin = 0.f, coneAxisCos = 0.f;
+        float coneSpread = 0.f;  // radians
     };
     Emitter emitter() const;
-    Live spawn(const Emitter& from);
+    void spawn(const Emitter& from);
     float emitterAngle() const;
     float draw(Vec2 range);
 
@@ -119,7 +132,7 @@ private:
     std::size_t nextBurst_ = 0;
     float rateCarry_ = 0.f;
     std::vector<std::pair<float, int>> bursts_;  // by time
-    std::vector<Live> live_;
+    LiveParticles live_;
     mutable std::vector<Particle> particles_;
     // What the last update left to publish: the first publishCount_ live particles (emit() only
     // appends), placed from publishFrom_.

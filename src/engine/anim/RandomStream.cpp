@@ -26,9 +26,4 @@ void RandomStream::reseed(std::uint32_t seed) {
     Random::initState(seed);
 }
 
-float RandomStream::range(float minInclusive, float maxInclusive) {
-    Borrow b(state_);
-    return Random::range(minInclusive, maxInclusive);
-}
-
 } // namespace orvo

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/RandomStream.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -225,6 +226,100 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimTheParticles) {
     for (const Particle& p : fx->particles()) farthest = std::max(farthest, std::hypot(p.position.x, p.position.y));
     EXPECT_LE(farthest, 30.001f);
     EXPECT_GT(farthest, 20.f) << "the disc is filled, not only its centre";
+}
+
+// However many particles move together, each steps as one alone would: velocity first, then
+// position from the new velocity, the spin on the rotation.
+TEST_F(ParticleSystemTest, EveryParticleStepsAsOneAloneWould) {
+    fx->startSpeed = {0.f, 0.f};
+    fx->startLifetime = {10.f, 10.f};
+    fx->angularVelocity = {33.f, 33.f};
+    fx->gravity = {7.f, -50.f};
+    for (int count : {1, 4, 7, 13}) {
+        fx->clear();
+        fx->emit(count);
+        float vx = 0.f, vy = 0.f, x = 0.f, y = 0.f, rotation = 0.f;
+        for (float dt : {0.1f, 0.0625f, 0.3f}) {
+            frame(dt);
+            vx += fx->gravity.x * dt;
+            vy += fx->gravity.y * dt;
+            x += vx * dt;
+            y += vy * dt;
+            rotation += 33.f * dt;
+        }
+        const std::vector<Particle>& out = fx->particles();
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].position.x, x) << count << " particles, particle " << i;
+            EXPECT_EQ(out[i].position.y, y) << count << " particles, particle " << i;
+            EXPECT_EQ(out[i].rotation, rotation) << count << " particles, particle " << i;
+        }
+    }
+}
+
+// Particles that die leave the others as they were: every survivor keeps its own motion, size,
+// spin and colour, and the emission order. The twin system draws the same numbers (only the lifetime's
+// range differs) and keeps all of its particles, so the survivors are exactly a part of its list.
+// It sits at the same path in a scene of its own, so it is seeded alike.
+TEST_F(ParticleSystemTest, DyingParticlesLeaveTheSurvivorsUnchangedAndInOrder) {
+    Scene twinScene{"twin"};
+    auto& twin = twinScene.createObject("fx").addComponent<ParticleSystem>();
+    for (ParticleSystem* p : {fx, &twin}) {
+        p->stop();
+        p->clear();
+        p->startSpeed = {10.f, 90.f};
+        p->startSize = {1.f, 50.f};
+        p->startRotation = {0.f, 360.f};
+        p->angularVelocity = {-90.f, 90.f};
+        p->startColor = {1.f, 0.f, 0.f, 1.f};
+        p->startColor2 = {0.f, 1.f, 1.f, 0.5f};
+        p->gravity = {3.f, -20.f};
+        p->shape = ParticleShape::Circle;
+        p->radius = 12.f;
+    }
+    fx->startLifetime = {0.05f, 1.f};
+    twin.startLifetime = {50.f, 50.f};
+    fx->emit(60);
+    twin.emit(60);
+    int lastCount = fx->particleCount();
+    int framesWithDeaths = 0;
+    for (int f = 0; f < 12; ++f) {
+        frame(0.0625f);
+        twinScene.tick();
+        const std::vector<Particle>& kept = fx->particles();
+        const std::vector<Particle>& all = twin.particles();
+        ASSERT_EQ(all.size(), 60u);
+        std::size_t j = 0;
+        for (const Particle& p : kept) {
+            while (j < all.size() && all[j].size != p.size) ++j;
+            ASSERT_LT(j, all.size()) << "frame " << f << ": a survivor is not in the twin's list, or out of order";
+            EXPECT_EQ(p.position, all[j].position) << "frame " << f << ", particle " << j;
+            EXPECT_EQ(p.rotation, all[j].rotation) << "frame " << f << ", particle " << j;
+            EXPECT_EQ(p.color, all[j].color) << "frame " << f << ", particle " << j;
+            ++j;
+        }
+        if (fx->particleCount() < lastCount) ++framesWithDeaths;
+        lastCount = fx->particleCount();
+    }
+    EXPECT_GE(framesWithDeaths, 8) << "the lifetimes are spread, so particles die over many frames";
+    EXPECT_GT(fx->particleCount(), 0);
+}
+
+// The stream draws what the engine's generator draws from the same seed, without touching it.
+TEST(RandomStreamTest, DrawsAsTheEngineGeneratorFromTheSameSeed) {
+    for (std::uint32_t seed : {1u, 7u, 0xDEADBEEFu, 0u}) {
+        RandomStream stream(seed);
+        Random::initState(seed);
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 3 == 0) ASSERT_EQ(stream.value(), Random::value()) << "seed " << seed << ", draw " << i;
+            else ASSERT_EQ(stream.range(-5.f, 250.f), Random::range(-5.f, 250.f)) << "seed " << seed << ", draw " << i;
+        }
+    }
+    Random::initState(3);
+    const Random::State before = Random::state();
+    RandomStream other(11);
+    for (int i = 0; i < 10; ++i) other.value();
+    EXPECT_EQ(Random::state(), before);
 }
 
 } // namespace
