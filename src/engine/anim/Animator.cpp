@@ -82,10 +82,16 @@ bool Animator::isInState(const std::string& name) const { return current_ && cur
 
 bool Animator::play(const std::string& stateName) { return switchTo(stateName); }
 
-void Animator::setTrigger(const std::string& name) { triggers_.insert(name); }
+void Animator::setTrigger(const std::string& name) {
+    triggers_.insert(name);
+    transitionsMayFire_ = true;
+}
 void Animator::resetTrigger(const std::string& name) { triggers_.erase(name); }
 bool Animator::isTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
-void Animator::setBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::setBool(const std::string& name, bool value) {
+    if (getBool(name) != value) transitionsMayFire_ = true;
+    bools_[name] = value;
+}
 bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -141,6 +147,7 @@ bool Animator::switchTo(const std::string& name) {
         if (generation_ != gen) return true;
     }
     current_ = target;
+    transitionsMayFire_ = true;
     time_ = 0.f;
     nextEvent_ = 0;
     holding_ = false;
@@ -172,6 +179,11 @@ void Animator::notify(AnimatorState& state, bool entering) {
 
 void Animator::takeTransition() {
     if (!current_) return;
+    const unsigned revision = gameObject().componentRevision();
+    if (!transitionsMayFire_ && transitionsCheckedAt_ == revision) return;
+    // Set again by the switch when one fires.
+    transitionsMayFire_ = false;
+    transitionsCheckedAt_ = revision;
     for (AnimatorTransition* t : targets().transitions) {
         if (t->to.empty() || (t->trigger.empty() && t->boolean.empty())) continue;
         const bool fromHere = t->from.empty() ? t->to != current_->name : t->from == current_->name;
@@ -251,23 +263,31 @@ void Animator::applyTracks() {
     if (!current_) return;
     const AnimatorState::Compiled& c = current_->compiled();
     GameObject& o = gameObject();
-    float v[4];
-    auto at = [&](const KeyframeTrack& track) {
-        if (!track.empty()) track.sample(time_, v);
-        return !track.empty();
-    };
-    bool has = at(c.position);
-    lay(position_, has, o.localPosition, [&](Vec3 base) { return base + Vec3{v[0], v[1], 0.f}; });
-    has = at(c.rotation);
-    lay(rotation_, has, o.localRotation, [&](Vec3 base) { return Vec3{base.x, base.y, base.z + v[0]}; });
-    has = at(c.scale);
-    lay(scale_, has, o.localScale, [&](Vec3 base) { return Vec3{base.x * v[0], base.y * v[1], base.z}; });
+    Sampled& v = sampled_;
+    if (!v.valid || v.generation != generation_ || !(v.time == time_)) {
+        auto sample = [&](const KeyframeTrack& track, float* out) {
+            if (!track.empty()) track.sample(time_, out);
+        };
+        sample(c.position, v.position);
+        sample(c.rotation, v.rotation);
+        sample(c.scale, v.scale);
+        sample(c.color, v.color);
+        v.valid = true;
+        v.generation = generation_;
+        v.time = time_;
+    }
+    lay(position_, !c.position.empty(), o.localPosition,
+        [&](Vec3 base) { return base + Vec3{v.position[0], v.position[1], 0.f}; });
+    lay(rotation_, !c.rotation.empty(), o.localRotation,
+        [&](Vec3 base) { return Vec3{base.x, base.y, base.z + v.rotation[0]}; });
+    lay(scale_, !c.scale.empty(), o.localScale,
+        [&](Vec3 base) { return Vec3{base.x * v.scale[0], base.y * v.scale[1], base.z}; });
 
     const VisualTarget visual = targets().visual;
     if (visual.color) {
-        has = at(c.color);
-        lay(color_, has, *visual.color,
-            [&](Color base) { return Color{base.r * v[0], base.g * v[1], base.b * v[2], base.a * v[3]}; });
+        lay(color_, !c.color.empty(), *visual.color, [&](Color base) {
+            return Color{base.r * v.color[0], base.g * v.color[1], base.b * v.color[2], base.a * v.color[3]};
+        });
     } else {
         color_.on = false;
     }

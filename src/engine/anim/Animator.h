@@ -84,6 +84,14 @@ private:
         std::vector<AnimatorEventReceiver*> receivers;
         VisualTarget visual;
     };
+    // The tracks' values at one time of one pass of a state, kept while the state's time stands
+    // (a state holding its end), so a frame that changes nothing samples nothing.
+    struct Sampled {
+        bool valid = false;
+        unsigned generation = 0;
+        float time = 0.f;
+        float position[2]{}, rotation[1]{}, scale[2]{}, color[4]{};
+    };
     template <class V> struct Channel {
         bool on = false;
         V base{};
@@ -107,6 +115,11 @@ private:
     unsigned generation_ = 0;  // counts state switches, so a callback's switch is noticed
     bool warnedChain_ = false;
     bool warnedDefault_ = false;
+    // A transition may fire: a trigger or boolean changed, the state changed or the records did,
+    // since the transitions were last looked over without one firing.
+    bool transitionsMayFire_ = true;
+    unsigned transitionsCheckedAt_ = 0;  // the object's component revision then
+    Sampled sampled_;
 
     std::set<std::string, std::less<>> triggers_;
     std::map<std::string, bool, std::less<>> bools_;

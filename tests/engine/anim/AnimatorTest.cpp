@@ -333,6 +333,54 @@ TEST_F(AnimatorTest, TracksMoveTintAndSwapPicturesAndGiveTheBaseBack) {
     EXPECT_EQ(renderer.sprite, "boss/idle");
 }
 
+// A state holding its end still lays the end of its tracks on what the game writes meanwhile, frame
+// after frame; a new pass of any state at the same time of its clock lays that state's values.
+TEST_F(AnimatorTest, AHeldStateLaysItsEndOnEachOfTheGamesWrites) {
+    auto& renderer = object.addComponent<SpriteRenderer>();
+    renderer.color = {1.f, 1.f, 1.f, 1.f};
+    auto& pose = state("pose", 0.5f);
+    pose.positionKeys = {0.f, 0.f, 0.f, 0.5f, 10.f, 5.f};
+    pose.colorKeys = {0.f, 1.f, 1.f, 1.f, 1.f, 0.5f, 1.f, 0.5f, 1.f, 0.5f};
+    auto& lift = state("lift", 0.5f);
+    lift.positionKeys = {0.f, 0.f, 30.f, 0.5f, 0.f, 60.f};
+    for (int i = 0; i < 4; ++i) frame(0.25f);
+    ASSERT_TRUE(animator.isHolding());
+    EXPECT_EQ(object.localPosition, (Vec3{10.f, 5.f, 0.f}));
+
+    object.localPosition = {100.f, 0.f, 0.f};
+    frame(0.25f);
+    EXPECT_EQ(object.localPosition, (Vec3{110.f, 5.f, 0.f}));
+    frame(0.25f);
+    EXPECT_EQ(object.localPosition, (Vec3{110.f, 5.f, 0.f})) << "the held end is laid on the base once, not again";
+    renderer.color = {0.5f, 0.5f, 0.5f, 1.f};
+    object.localPosition = {-4.f, -4.f, 0.f};
+    frame(0.25f);
+    EXPECT_EQ(renderer.color, (Color{0.5f, 0.25f, 0.5f, 0.5f}));
+    EXPECT_EQ(object.localPosition, (Vec3{6.f, 1.f, 0.f}));
+
+    animator.speed = 0.f;  // both passes stand at time 0
+    animator.play("pose");
+    frame(0.25f);
+    EXPECT_EQ(object.localPosition, (Vec3{-4.f, -4.f, 0.f}));
+    animator.play("lift");
+    frame(0.25f);
+    EXPECT_EQ(object.localPosition, (Vec3{-4.f, 26.f, 0.f})) << "lift's start, not pose's";
+}
+
+// The transitions are looked over again after whatever may make one fire, also a transition
+// record added while a trigger waits.
+TEST_F(AnimatorTest, ATransitionAddedWhileItsTriggerWaitsFiresOnTheNextFrame) {
+    state("pose", 0.25f);
+    state("other", 1.f, true);
+    for (int i = 0; i < 3; ++i) frame(0.25f);
+    animator.setTrigger("go");
+    frame(0.25f);
+    EXPECT_EQ(animator.currentStateName(), "pose");
+    transition("pose", "other", "go");
+    frame(0.25f);
+    EXPECT_EQ(animator.currentStateName(), "other");
+}
+
 TEST_F(AnimatorTest, MalformedTracksAreReportedAndLeftOut) {
     auto& s = state("attack", 1.f);
     s.positionKeys = {0.f, 1.f, 2.f, 0.5f};  // not a whole key
