@@ -17,6 +17,8 @@
 #include "engine/platform/sdl/ProcessAge.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SmallPictures.h"
 #include "engine/ui/Canvas.h"
 
 namespace orvo {
@@ -65,6 +67,7 @@ struct Frames {
     bool running = true;
     long framesShown = 0;
     bool firstWholeFrameLogged = false;
+    bool everyPictureMadeLogged = false;
     // Set by losing the focus, not read from the window's flags: without a window manager
     // (a virtual display) a window may never be given the focus at all.
     bool away = false;
@@ -122,9 +125,13 @@ int runWindowed(const WindowOptions& options) {
         listenToPage();
         TextureCache::boundInTheBrowser();  // the page has no thread to make pictures on
 
+        // Pictures not kept on disk yet are made on other cores, the small ones standing in.
+        SmallPictures::useFolder(SmallPictures::besideResources(Resources::root()));
+        TextureCache::makeInTheBackgroundFromNowOn();
         const auto held = std::make_unique<Frames>(*shown);
         const auto frame = [&frames = *held, watch = options.watch]() -> bool {
-            auto& [window, renderer, input, clock, pacer, running, framesShown, firstWholeFrameLogged, away] = frames;
+            auto& [window, renderer, input, clock, pacer, running, framesShown, firstWholeFrameLogged,
+                   everyPictureMadeLogged, away] = frames;
             if (!running || Application::isQuitRequested()) {
                 Debug::log("window closed after " + std::to_string(framesShown) + " frames");
                 leavePage();
@@ -158,10 +165,16 @@ int runWindowed(const WindowOptions& options) {
             SDL_RenderPresent(window.renderer());
             ++framesShown;
             const bool whole = renderer.textures().picturesHeldBack() == 0;
-            // The first frame that holds back none of its pictures, as the page counts its first frame.
+            // The first frame that holds back none of its pictures, as the page counts its first frame;
+            // a picture drawn from its small raster while the full one is made is drawn.
             if (whole && !firstWholeFrameLogged) {
                 firstWholeFrameLogged = true;
                 Debug::log("first frame drawn after " + std::to_string(processAgeMs()) + " ms");
+            }
+            if (whole && firstWholeFrameLogged && !everyPictureMadeLogged &&
+                renderer.textures().picturesStandingIn() == 0) {
+                everyPictureMadeLogged = true;
+                Debug::log("every picture drawn at its size after " + std::to_string(processAgeMs()) + " ms");
             }
             framePresented(whole);
             return true;
