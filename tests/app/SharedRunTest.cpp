@@ -151,17 +151,21 @@ TEST_F(SharedRunWatch, ABattleSharedAsALinkIsWatchedToTheSameLogAndSave) {
 TEST_F(SharedRunWatch, ABattleLeftBeforeItsEndIsNotShared) {
     freshRun(3);
     savePlayer(HeroJob::Knight);
-    int ended = 0;
-    RunCapture capture("battle", {}, [&ended](SharedRun&) { ++ended; });
+    int ended = 0, left = 0;
+    RunCapture capture("battle", {}, [&ended](SharedRun&) { ++ended; }, [&left] { ++left; });
     load();
     step(30);
     EXPECT_TRUE(capture.capturing());
     SceneManager::loadSceneFromText("menu", kMenu);
     step();
     EXPECT_FALSE(capture.capturing());
+    EXPECT_EQ(left, 1) << "the page hears that the battle was left";
     RunCapture::markEnd();
     step();
     EXPECT_EQ(ended, 0);
+    SceneManager::loadSceneFromText("menu", kMenu);
+    step();
+    EXPECT_EQ(left, 1) << "leaving one scene that is not the battle for another is no news";
 }
 
 // Three minutes of a battle on a phone: frames timed by a browser's clock (a tenth of a

@@ -664,7 +664,8 @@ int main(int argc, char** argv) {
     std::optional<RunCapture> capture;
     if (!watching && !recorded) {
         capture.emplace(
-            "battle", [seed, day](InputRecording& run) { captureStartsOnPage(run, seed, day); }, offerOnPage);
+            "battle", [seed, day](InputRecording& run) { captureStartsOnPage(run, seed, day); }, offerOnPage,
+            [] { orvo_share_withdraw(); });
         activeCapture.store(&*capture);
     }
 #endif

@@ -12,8 +12,8 @@ namespace {
 RunCapture* active = nullptr;
 }
 
-RunCapture::RunCapture(std::string scene, Started started, Ended ended)
-    : scene_(std::move(scene)), started_(std::move(started)), ended_(std::move(ended)),
+RunCapture::RunCapture(std::string scene, Started started, Ended ended, Left left)
+    : scene_(std::move(scene)), started_(std::move(started)), ended_(std::move(ended)), left_(std::move(left)),
       activations_(SceneManager::activations()) {
     active = this;
     FrameLoop::addSystemBeforeScene(kBeforeName, [this] { frameBegun(); });
@@ -44,7 +44,10 @@ void RunCapture::frameBegun() {
     activations_ = SceneManager::activations();
     drop();
     const Scene* scene = SceneManager::activeScene();
-    if (scene && scene->name() == scene_) begin();
+    const bool wasInScene = inScene_;
+    inScene_ = scene && scene->name() == scene_;
+    if (inScene_) begin();
+    else if (wasInScene && left_) left_();
 }
 
 void RunCapture::begin() {

@@ -20,11 +20,13 @@ namespace orvo {
 class RunCapture {
 public:
     // `started` describes the run's start (saved state, values, day) as the scene begins;
-    // `ended` gets the whole run at its end, to add the saved state at the end and hand it on.
+    // `ended` gets the whole run at its end, to add the saved state at the end and hand it on;
+    // `left` hears that another scene took the captured one's place.
     using Started = std::function<void(InputRecording&)>;
     using Ended = std::function<void(SharedRun&)>;
+    using Left = std::function<void()>;
 
-    RunCapture(std::string scene, Started started, Ended ended);
+    RunCapture(std::string scene, Started started, Ended ended, Left left = {});
     ~RunCapture();
     RunCapture(const RunCapture&) = delete;
     RunCapture& operator=(const RunCapture&) = delete;
@@ -48,6 +50,8 @@ private:
     std::string scene_;
     Started started_;
     Ended ended_;
+    Left left_;
+    bool inScene_ = false;
     std::uint64_t activations_ = 0;
     std::unique_ptr<InputRecording> recording_;
     std::unique_ptr<InputRecorder> recorder_;

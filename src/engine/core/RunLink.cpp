@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +20,18 @@ constexpr std::size_t kHeaderBytes = 5;  // version, run bytes (u32)
 constexpr std::size_t kMaxText = 1u << 20;  // one text of a run (a save document fits)
 
 constexpr unsigned kHasEntry = 1, kComplete = 2, kSceneChosen = 4, kHasDay = 8, kAllFlags = 15;
+
+// The browser's standard library has no std::bit_cast.
+std::uint32_t bitsOf(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+float floatOf(std::uint32_t bits) {
+    float v = 0.f;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
 
 // ---- writing -------------------------------------------------------------------------------
 
@@ -41,7 +52,7 @@ public:
     void fixed64(std::uint64_t v) {
         for (int i = 0; i < 8; ++i) byte(static_cast<unsigned>(v >> (8 * i)));
     }
-    void real(float v) { fixed32(std::bit_cast<std::uint32_t>(v)); }
+    void real(float v) { fixed32(bitsOf(v)); }
     void text(std::string_view s) {
         varint(s.size());
         out_.append(s);
@@ -67,7 +78,7 @@ void writeDeltas(Writer& w, const std::vector<RecordedDelta>& deltas) {
     std::map<std::uint32_t, std::size_t> index;
     std::vector<std::uint32_t> table;
     for (const RecordedDelta& d : deltas) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(d.seconds);
+        const std::uint32_t bits = bitsOf(d.seconds);
         if (index.emplace(bits, table.size()).second) table.push_back(bits);
     }
     w.varint(table.size());
@@ -77,7 +88,7 @@ void writeDeltas(Writer& w, const std::vector<RecordedDelta>& deltas) {
     for (const RecordedDelta& d : deltas) {
         w.varint(static_cast<std::uint64_t>(d.frame - last));
         last = d.frame;
-        w.varint(index.at(std::bit_cast<std::uint32_t>(d.seconds)));
+        w.varint(index.at(bitsOf(d.seconds)));
     }
 }
 
@@ -205,7 +216,7 @@ public:
         for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(byte()) << (8 * i);
         return v;
     }
-    float real() { return std::bit_cast<float>(fixed32()); }
+    float real() { return floatOf(fixed32()); }
     // A count of things that take at least `bytesEach` bytes each: never more than the rest holds.
     std::size_t count(const char* what, std::size_t most, std::size_t bytesEach = 1) {
         const std::uint64_t n = varint();
