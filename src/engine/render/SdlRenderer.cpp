@@ -78,7 +78,9 @@ bool spriteRect(const SpriteRenderer& sprite, Rect& rect, Vec2& uvMin, Vec2& uvM
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer) {}
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+}
 
 Affine2 SdlRenderer::referenceToScreen() const {
     return {box_.scale, 0.f, 0.f, -box_.scale, box_.offset.x, box_.offset.y + Letterbox::kHeight * box_.scale};
@@ -125,15 +127,13 @@ void SdlRenderer::render(Scene& scene) {
     const Camera* camera = Camera::main(scene);
     const Affine2 worldToScreen = toScreen_ * Camera::worldToReference(scene, box_.width);
     collectWorld(scene);
-    bool covered = false;
-    const std::size_t first = firstShown(worldToScreen, covered);
-    if (!covered) {
-        const SDL_Color bg = toSdl(camera ? camera->backgroundColor : Color::rgba(0, 0, 0));
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer_, &clip);
-        countBox(clip, false);
+    LayerFrame frame{w, h, clip, false, camera ? camera->backgroundColor : Color::rgba(0, 0, 0)};
+    const std::size_t first = firstShown(worldToScreen, frame.covered);
+    std::size_t next = first;
+    if (!drawStaticLayer(worldToScreen, first, frame, next)) {
+        if (!frame.covered) drawBackground(frame);
     }
-    drawWorld(worldToScreen, first);
+    drawWorld(worldToScreen, next);
     keepHiddenSpritesReady(worldToScreen);
     for (Canvas* c : UiLayout::canvases(scene)) drawCanvas(c->gameObject());
     drawNotices();
@@ -209,6 +209,108 @@ void SdlRenderer::drawWorld(const Affine2& worldToScreen, std::size_t first) {
         else if (auto* t = dynamic_cast<TextMesh*>(item.drawable)) drawTextMesh(*t, m);
         else if (auto* p = dynamic_cast<ParticleSystem*>(item.drawable)) drawParticles(*p, worldToScreen, {});
     }
+}
+
+bool SdlRenderer::LayerSprite::same(const LayerSprite& o) const {
+    const Affine2& m = toScreen;
+    const Affine2& n = o.toScreen;
+    return sprite == o.sprite && picture == o.picture && color == o.color && flipX == o.flipX && flipY == o.flipY &&
+           size == o.size && m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+}
+
+bool SdlRenderer::LayerFrame::same(const LayerFrame& o) const {
+    return w == o.w && h == o.h && clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w &&
+           clip.h == o.clip.h && covered == o.covered && (covered || background == o.background);
+}
+
+void SdlRenderer::drawBackground(const LayerFrame& frame) {
+    const SDL_Color bg = toSdl(frame.background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &frame.clip);
+    countBox(frame.clip, false);
+}
+
+bool SdlRenderer::drawStaticLayer(const Affine2& worldToScreen, std::size_t first, const LayerFrame& frame,
+                                  std::size_t& next) {
+    layered_ = 0;
+    // On the GPU blending costs next to nothing, and a texture to draw into may be missing.
+    if (!textures_.software()) return false;
+    const std::size_t count = settledSprites(worldToScreen, first, frame);
+    if (count == 0) return false;
+    bool current = layerCurrent_ && layerFrame_.same(frame) && layerHolds_.size() == count;
+    for (std::size_t i = 0; current && i < count; ++i) current = layerHolds_[i].same(watched_[i]);
+    if (!current && !composeLayer(first, count, frame)) return false;
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_, &frame.clip, &frame.clip);
+    countBox(frame.clip, false);
+    layered_ = count;
+    next = first + count;
+    return true;
+}
+
+std::size_t SdlRenderer::settledSprites(const Affine2& worldToScreen, std::size_t first, const LayerFrame& frame) {
+    // Still this many frames: past the texture cache's settling of a size, and not a pose held a moment.
+    constexpr int kStillFrames = 30;
+    seen_.clear();
+    seenStill_.clear();
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const auto* s = dynamic_cast<const SpriteRenderer*>(items_[i].drawable);
+        if (!s) break;
+        seen_.push_back({s, s->sprite, s->color, s->flipX, s->flipY, s->size, worldToScreen * worldMatrix(*items_[i].object)});
+        const std::size_t k = seen_.size() - 1;
+        const bool still = watchedFrame_.same(frame) && k < watched_.size() && watched_[k].same(seen_[k]);
+        seenStill_.push_back(still ? std::min(stillFor_[k] + 1, kStillFrames) : 0);
+    }
+    std::swap(watched_, seen_);
+    std::swap(stillFor_, seenStill_);
+    watchedFrame_ = frame;
+    std::size_t count = 0;
+    while (count < watched_.size() && stillFor_[count] >= kStillFrames &&
+           readyForLayer(items_[first + count], watched_[count].toScreen))
+        ++count;
+    return count;
+}
+
+bool SdlRenderer::readyForLayer(const WorldItem& item, const Affine2& toScreen) {
+    // Only whole upright copies of pictures already made at their size: a stand-in drawn into the
+    // layer would stay there.
+    const auto& sprite = static_cast<const SpriteRenderer&>(*item.drawable);
+    ScreenCopy place;
+    if (toSdl(sprite.color).a == 0 || !placeSprite(sprite, toScreen, place)) return false;
+    if (!textures_.isReady(sprite.sprite, place.w, place.h, place.flipX, place.flipY)) return false;
+    return !continuesSides(place) || textures_.isReady(sprite.sprite, place.w, place.h, !place.flipX, place.flipY);
+}
+
+bool SdlRenderer::composeLayer(std::size_t first, std::size_t count, const LayerFrame& frame) {
+    layerCurrent_ = false;
+    // In the format of what is drawn on (the caller may draw into a texture of its own), so what
+    // blends in the layer comes out as it would there.
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (screen) SDL_QueryTexture(screen, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) format = SDL_GetWindowPixelFormat(window);
+    Uint32 had = 0;
+    int w = 0, h = 0;
+    if (layer_ && (SDL_QueryTexture(layer_, &had, nullptr, &w, &h) != 0 || had != format || w != frame.w || h != frame.h)) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+    }
+    if (!layer_) layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, frame.w, frame.h);
+    if (!layer_ || SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    SDL_RenderSetClipRect(renderer_, &frame.clip);
+    const int heldBack = textures_.picturesHeldBack();
+    if (!frame.covered) drawBackground(frame);
+    for (std::size_t i = first; i < first + count; ++i)
+        drawSprite(static_cast<const SpriteRenderer&>(*items_[i].drawable), watched_[i - first].toScreen);
+    SDL_SetRenderTarget(renderer_, screen);
+    SDL_RenderSetClipRect(renderer_, &frame.clip);
+    layerHolds_.assign(watched_.begin(), watched_.begin() + static_cast<std::ptrdiff_t>(count));
+    layerFrame_ = frame;
+    // Something left for a later frame is drawn into the layer again then.
+    layerCurrent_ = textures_.picturesHeldBack() == heldBack;
+    ++layerDrawings_;
+    return true;
 }
 
 void SdlRenderer::keepHiddenSpritesReady(const Affine2& worldToScreen) {

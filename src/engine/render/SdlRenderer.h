@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "engine/ui/UiLayout.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace orvo {
@@ -58,12 +61,34 @@ public:
     // What the last frame drew over its clear: copies, fills and triangles within the letterbox,
     // each counted whole where they overlap (a turned copy by its box's area).
     const DrawnPixels& drawnPixels() const { return drawn_; }
+    // The sprites the last frame took from the static layer (0 when it drew every sprite itself),
+    // and how many times the layer has been drawn so far.
+    std::size_t layeredSprites() const { return layered_; }
+    std::int64_t layerDrawings() const { return layerDrawings_; }
 
 private:
     struct WorldItem {
         int order;
         GameObject* object;
         Component* drawable;
+    };
+    // What decides how one sprite at the bottom of the world draws.
+    struct LayerSprite {
+        const SpriteRenderer* sprite = nullptr;
+        std::string picture;
+        Color color;
+        bool flipX = false, flipY = false;
+        Vec2 size;
+        Affine2 toScreen;
+        bool same(const LayerSprite& o) const;
+    };
+    // What the whole layer is drawn into and over.
+    struct LayerFrame {
+        int w = 0, h = 0;
+        SDL_Rect clip{};
+        bool covered = false;
+        Color background;
+        bool same(const LayerFrame& o) const;
     };
 
     // The world's drawables in drawing order, and the sprites kept ready while hidden.
@@ -72,6 +97,18 @@ private:
     // (with the sides it is continued to) is hidden. items_.size() when the world is empty; covered tells whether that item covers all.
     std::size_t firstShown(const Affine2& worldToScreen, bool& covered);
     void drawWorld(const Affine2& worldToScreen, std::size_t first);
+    // The static layer, in SDL's software renderer: the sprites from `first` on that have stayed the
+    // same for a while (a scenery and what lies still over it, with the background fill below them
+    // when nothing covers it) drawn once into a texture, which each frame then copies without
+    // blending until one of them changes. False when the frame draws them itself; else next is
+    // the first world item left to draw.
+    bool drawStaticLayer(const Affine2& worldToScreen, std::size_t first, const LayerFrame& frame, std::size_t& next);
+    // How many sprites from `first` on have stayed the same long enough and are ready at their size.
+    std::size_t settledSprites(const Affine2& worldToScreen, std::size_t first, const LayerFrame& frame);
+    bool readyForLayer(const WorldItem& item, const Affine2& toScreen);
+    bool composeLayer(std::size_t first, std::size_t count, const LayerFrame& frame);
+    // The letterbox filled with the background colour.
+    void drawBackground(const LayerFrame& frame);
     // Makes the pictures of hidden sprites marked keepReady ready at the size they would be drawn.
     void keepHiddenSpritesReady(const Affine2& worldToScreen);
     void drawCanvas(GameObject& canvasObject);
@@ -138,6 +175,17 @@ private:
     std::vector<std::pair<GameObject*, const SpriteRenderer*>> hiddenKept_;
     std::vector<UiNode> nodes_;
     std::vector<SDL_Vertex> vertices_;
+    // The static layer: the sprites seen at the bottom of the world and for how many frames each has
+    // stayed as it is, the texture drawn from them and what it holds.
+    std::vector<LayerSprite> watched_, seen_;
+    std::vector<int> stillFor_, seenStill_;
+    LayerFrame watchedFrame_;
+    SDL_Texture* layer_ = nullptr;
+    std::vector<LayerSprite> layerHolds_;
+    LayerFrame layerFrame_;
+    bool layerCurrent_ = false;
+    std::size_t layered_ = 0;
+    std::int64_t layerDrawings_ = 0;
 };
 
 } // namespace orvo
