@@ -172,12 +172,20 @@ SDL_Surface* resampled(const SDL_Surface* src, int w, int h) {
     if (!out) return nullptr;
     const Taps across = taps(src->w, w), down = taps(src->h, h);
 
-    // Rows first, into premultiplied floats w wide and src->h tall.
-    std::vector<float> rows(static_cast<std::size_t>(w) * src->h * 4);
-    for (int y = 0; y < src->h; ++y) {
+    // Each source row resampled across into premultiplied floats w wide, made when first needed
+    // and kept in a ring as long as the rows below still use it: a tall picture never holds all
+    // of its rows at once (a full-screen one held 30 MB).
+    int ring = 1;
+    for (int y = 0; y < h; ++y) ring = std::max(ring, down.count[y]);
+    std::vector<float> rows(static_cast<std::size_t>(w) * ring * 4);
+    std::vector<int> rowIn(static_cast<std::size_t>(ring), -1);
+    auto acrossRow = [&](int y) -> const float* {
+        float* o = &rows[static_cast<std::size_t>(y % ring) * w * 4];
+        if (rowIn[y % ring] == y) return o;
+        rowIn[y % ring] = y;
         const std::uint8_t* in = bytesAt(src, y);
-        float* o = &rows[static_cast<std::size_t>(y) * w * 4];
-        for (int x = 0; x < w; ++x, o += 4) {
+        float* to = o;
+        for (int x = 0; x < w; ++x, to += 4) {
             float acc[4] = {0.f, 0.f, 0.f, 0.f};
             const float* weight = &across.weights[across.offset[x]];
             for (int n = 0; n < across.count[x]; ++n) {
@@ -188,17 +196,21 @@ SDL_Surface* resampled(const SDL_Surface* src, int w, int h) {
                 acc[2] += p[2] * a;
                 acc[3] += a;
             }
-            std::copy(acc, acc + 4, o);
+            std::copy(acc, acc + 4, to);
         }
-    }
-    // Then columns, back to straight alpha.
+        return o;
+    };
+    // Then down the columns, back to straight alpha.
+    std::vector<const float*> taken;
     for (int y = 0; y < h; ++y) {
         auto* o = static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
         const float* weight = &down.weights[down.offset[y]];
+        taken.clear();
+        for (int n = 0; n < down.count[y]; ++n) taken.push_back(acrossRow(down.first[y] + n));
         for (int x = 0; x < w; ++x, o += 4) {
             float acc[4] = {0.f, 0.f, 0.f, 0.f};
             for (int n = 0; n < down.count[y]; ++n) {
-                const float* p = &rows[(static_cast<std::size_t>(down.first[y] + n) * w + x) * 4];
+                const float* p = taken[n] + static_cast<std::size_t>(x) * 4;
                 for (int c = 0; c < 4; ++c) acc[c] += p[c] * weight[n];
             }
             const float a = acc[3];
