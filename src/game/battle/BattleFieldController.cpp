@@ -93,7 +93,8 @@ void BattleFieldController::start() {
     value = is60PlusVersion ? kBandBase60Plus : kBandBaseSmall;
     // One read of the total (each read logs it): it picks the look and the level the portrait shows.
     const std::int32_t totalSkillPoints = DataController::getAllSkillPointIncludeSkillAndTotal();
-    heroRole = lookFor(DataController::getSaveHeroJob(), totalSkillPoints, value, heroRole);
+    heroJob_ = DataController::getSaveHeroJob();
+    heroRole = lookFor(heroJob_, totalSkillPoints, value, heroRole);
     UIController::setHeroLvImg(KingdomController::levelOf(totalSkillPoints));
     ready_ = findFighters();
     if (!ready_) return;
@@ -292,7 +293,7 @@ void BattleFieldController::update() {
 
 void BattleFieldController::showHeroLifeText() {
     if (!hpText) return;
-    switch (DataController::getSaveHeroJob()) {
+    switch (heroJob_) {
     case HeroJob::Knight: hpText->text = HeroKnight::hp; break;
     case HeroJob::Fighter: hpText->text = HeroFighter::hp; break;
     default: break;

@@ -127,6 +127,9 @@ protected:
     void onDestroy() override;
 
 private:
+    // The saved job as the battle started: the hero it fights with, whose life the text shows.
+    HeroJob heroJob_ = HeroJob::None;
+
     bool findFighters();
     void heroVs(RoleTemplate& boss);
     void changeEnemy();

@@ -61,7 +61,9 @@ void ParticleControler::start() {
 }
 
 void ParticleControler::update() {
+    bool busy = false;
     for (const Aura& a : auras()) {
+        busy |= *a.held;
         if (!*a.held || !a.effect || a.effect->isPlaying()) continue;
         a.effect->play();
         LogControl::setBattleLogString(kAuraRestartLog, PURPOSE::SKILL, LOGType::boss);
@@ -69,11 +71,14 @@ void ParticleControler::update() {
     for (const Magic& m : magics()) {
         if (!*m.running) continue;
         *m.seconds += Time::deltaTime();
+        busy = true;
         if (*m.seconds < kMagicSeconds) continue;
         stop(m.effect);
         *m.running = false;
         *m.seconds = 0.f;
     }
+    // No aura held and no magic counting its second: nothing to do until one starts.
+    if (!busy) sleep();
 }
 
 void ParticleControler::playAttack() { play(heroAttack); }
@@ -89,6 +94,7 @@ void ParticleControler::playMagic(int index) {
     const Magic m = magics()[static_cast<std::size_t>(index)];
     play(m.effect);
     *m.running = true;
+    wake();
 }
 
 void ParticleControler::holdAura(int index, const Component& owner) {
@@ -96,11 +102,13 @@ void ParticleControler::holdAura(int index, const Component& owner) {
     *a.held = true;
     *a.holder = &owner;
     play(a.effect);
+    wake();
 }
 
 void ParticleControler::releaseAura(int index, const Component& owner) {
+    // Asked every frame by each fallen boss: most often the aura is not its own.
+    if (auraHolders_[static_cast<std::size_t>(index)] != &owner) return;
     const Aura a = auras()[static_cast<std::size_t>(index)];
-    if (*a.holder != &owner) return;
     *a.held = false;
     *a.holder = nullptr;
     stop(a.effect);
