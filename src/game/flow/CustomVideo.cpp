@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <functional>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -13,11 +16,14 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CompactLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/persistence/DataController.h"
 
 namespace orvo {
 namespace {
+constexpr float kCloseUpMargin = 20.f;  // room kept under the last button left
 
 SponsorPages& pages() {
     static SponsorPages p;
@@ -55,6 +61,38 @@ void hidePageButtonsWithNowhereToGo(const Scene& scene) {
                 if (binding.method == method && !isSecurePage(*url)) button->gameObject().setActive(false);
 }
 
+// With page buttons hidden the panel would keep their empty rows: the buttons left close up under
+// the first one and the plate ends under the last, its top edge where it was.
+void closeUpPanel(GameObject& panel) {
+    std::vector<RectTransform*> shown;
+    std::vector<float> rows;
+    for (const auto& child : panel.children()) {
+        if (!child->getComponent<Button>()) continue;
+        auto* rect = child->getComponent<RectTransform>();
+        if (!rect) continue;
+        rows.push_back(rect->anchoredPosition.y);
+        if (child->activeSelf()) shown.push_back(rect);
+    }
+    const int hidden = static_cast<int>(rows.size() - shown.size());
+    auto* plate = panel.getComponent<RectTransform>();
+    if (hidden == 0 || !plate || rows.size() < 2) return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    const float rowStep = rows[0] - rows[1];
+    const float shrink = rowStep * static_cast<float>(hidden) - kCloseUpMargin;
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition.y = rows[i] - shrink / 2.f;
+    // Both the plate's own height and its small-screen one lose the rows, the top edge kept.
+    auto* compact = panel.getComponent<CompactLayout>();
+    const bool applied = compact && compact->isApplied();
+    if (applied) compact->fit(false);
+    plate->sizeDelta.y -= shrink;
+    plate->anchoredPosition.y += shrink / 2.f;
+    if (compact) {
+        if (!std::isnan(compact->sizeDelta.y)) compact->sizeDelta.y -= shrink;
+        if (!std::isnan(compact->anchoredPosition.y)) compact->anchoredPosition.y += shrink / 2.f;
+        if (applied) compact->fit(true);
+    }
+}
+
 } // namespace
 
 void CustomVideo::describe(Fields& f) {
@@ -66,6 +104,7 @@ void CustomVideo::start() {
     me = this;
     showPanel(false);
     if (const Scene* scene = gameObject().scene()) hidePageButtonsWithNowhereToGo(*scene);
+    closeUpPanel(gameObject());
 }
 
 void CustomVideo::onDestroy() {
