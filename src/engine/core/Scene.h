@@ -66,6 +66,8 @@ public:
     // Goes up whenever objects leave the scene, so a holder of object pointers knows when to check
     // them again.
     std::uint64_t objectsRemoved() const { return objectsRemoved_; }
+    // Goes up with every change liveSetChanged names, so what is worked out from them can be kept.
+    std::uint64_t structureRevision() const { return structureRevision_; }
 
     // Of the live components, as of the last frame: those with an update of their own, and those
     // of them awake (on the frame's list of updates; the others sleep).

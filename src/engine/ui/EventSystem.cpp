@@ -9,8 +9,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Readability.h"
 #include "engine/ui/UiLayout.h"
 
 namespace orvo {
@@ -44,76 +42,6 @@ template <class H, class F> void send(GameObject* target, F&& f) {
     for (Component* c : list)
         if (c->isActiveAndEnabled())
             if (auto* h = dynamic_cast<H*>(c)) c->runHook("pointer event", [&] { f(*h); });
-}
-
-bool catchesPointer(const GameObject& o) {
-    for (auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) return true;
-    return false;
-}
-
-// The last element in drawing order at or below `node` that takes the pointer: the children from
-// the last drawn, each with all below it, then the node itself. Only the way to the hit is laid out.
-GameObject* topmostHit(const UiNode& node, Vec2 reference) {
-    const auto& children = node.object->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (!(*child)->activeSelf()) continue;
-        if (GameObject* hit = topmostHit(UiLayout::child(**child, node), reference)) return hit;
-    }
-    if (!catchesPointer(*node.object)) return nullptr;
-    Affine2 inverse;
-    return node.toCanvas.invert(inverse) && node.rect.contains(inverse.apply(reference)) ? node.object : nullptr;
-}
-
-// The last drawn element that takes the pointer: searched from the top, so the search ends at it.
-GameObject* exactHit(const Scene& scene, Vec2 reference, const Rect& area) {
-    const std::vector<Canvas*> canvases = UiLayout::canvases(scene);
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        GameObject& root = (*canvas)->gameObject();
-        UiNode rootNode;
-        if (!root.activeInHierarchy() || !UiLayout::locate(root, rootNode, area)) continue;
-        if (GameObject* hit = topmostHit(rootNode, reference)) return hit;
-    }
-    return nullptr;
-}
-
-// How far the point lies outside the node's rectangle, in reference units; -1 when it is outside
-// the node's tap area.
-float tapDistance(const UiNode& node, Vec2 reference, float screenScale) {
-    Affine2 inverse;
-    if (!node.toCanvas.invert(inverse)) return -1.f;
-    const Vec2 local = inverse.apply(reference);
-    const float unitScale = node.toCanvas.uniformScale();
-    if (!Readability::tapArea(node.rect, unitScale * screenScale).contains(local)) return -1.f;
-    const Vec2 lo = node.rect.min(), hi = node.rect.max();
-    const float dx = std::max({std::min(lo.x, hi.x) - local.x, 0.f, local.x - std::max(lo.x, hi.x)});
-    const float dy = std::max({std::min(lo.y, hi.y) - local.y, 0.f, local.y - std::max(lo.y, hi.y)});
-    return std::hypot(dx, dy) * unitScale;
-}
-
-// What takes a pointer on the canvases. A small control also takes taps around itself (its tap
-// area): a tap that lands on no control of its own goes to the nearest control drawn above what it
-// landed on whose tap area holds it. A control's own rectangle always keeps its taps.
-GameObject* raycastCanvases(const Scene& scene, Vec2 reference, const Letterbox& box) {
-    GameObject* exact = exactHit(scene, reference, box.area());
-    if (exact && (handlerTarget<PointerDownHandler>(exact) || handlerTarget<PointerClickHandler>(exact))) return exact;
-    std::vector<UiNode> nodes;
-    for (Canvas* canvas : UiLayout::canvases(scene)) UiLayout::collect(canvas->gameObject(), nodes, box.area());
-    auto above = nodes.begin();
-    if (exact)
-        above = std::find_if(nodes.begin(), nodes.end(), [&](const UiNode& n) { return n.object == exact; });
-    if (above != nodes.end() && exact) ++above;
-    GameObject* nearest = exact;
-    float best = 0.f;
-    for (auto it = above; it != nodes.end(); ++it) {
-        if (!Readability::isTapTarget(*it->object)) continue;
-        const float d = tapDistance(*it, reference, box.scale);
-        if (d >= 0.f && (nearest == exact || d <= best)) {
-            nearest = it->object;
-            best = d;
-        }
-    }
-    return nearest;
 }
 
 GameObject* raycastWorld(const Scene& scene, Vec2 world) {
@@ -183,7 +111,7 @@ GameObject* EventSystem::raycast(Vec2 screen) const {
     // Laid out for the input's screen, as the renderer lays it out for a screen of that shape.
     const Letterbox box = Letterbox::fit(Input::screenSize());
     const Vec2 reference = box.toReference(screen);
-    if (GameObject* ui = raycastCanvases(*scene(), reference, box)) return ui;
+    if (GameObject* ui = hits_.hit(*scene(), reference, box)) return ui;
     Affine2 toWorld;
     if (!Camera::worldToReference(*scene(), box.width).invert(toWorld)) return nullptr;
     return raycastWorld(*scene(), toWorld.apply(reference));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
+#include "engine/ui/EventSystemHits.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace orvo {
@@ -34,6 +35,7 @@ public:
     void process();
     // The object that would take a pointer at this screen point, or null.
     GameObject* raycast(Vec2 screenPixels) const;
+    const UiHits& hits() const { return hits_; }
     GameObject* selected() const { return selected_; }
     // The object under a held pointer, or null when that pointer is up.
     GameObject* hovered(int pointerId = 0) const;
@@ -73,6 +75,7 @@ private:
     std::map<int, Pointer> pointers_;
     GameObject* selected_ = nullptr;
     std::uint64_t removalsSeen_ = 0;  // the scene's objectsRemoved() at the last check
+    mutable UiHits hits_;             // kept between events until the UI changes
 };
 
 } // namespace orvo
