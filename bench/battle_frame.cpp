@@ -1,7 +1,11 @@
 // The battle headless: one frame of the real fight with all thirteen fighters in the scene (the
 // update alone, and the update with software drawing at 1920x1080), and a whole battle played by
 // the scripted player of `orvo --headless --script`, as game time per second of real time.
-// Per-frame figures are the median and the 99th percentile, in microseconds.
+// Per-frame figures are the median and the 99th percentile, in microseconds; the drawing's with the
+// pixels it blended and the sprites it copied from the static layer. BattlePointerHits: what a
+// pointer hits on the battle's canvases, from the kept list and from a walk of the UI as every
+// event made before (median nanoseconds of each, in the same run), with the lists made per frame
+// of the fight. For instructions run it under callgrind, collecting UiHits::hit and UiHits::walk.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -16,12 +20,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/FolderSceneSource.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystemHits.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/combat/RoleAttribute.h"
 #include "game/combat/RoleTemplate.h"
@@ -100,14 +107,64 @@ void BattleFrameUpdateAndDraw(benchmark::State& state) {
     {
         SdlRenderer renderer(software);
         renderer.render(scene);  // pictures and glyphs are cached after the first frame
+        double blended = 0.0, layered = 0.0, frames = 0.0;
         measureFrames(state, [&] {
             fight.frame();
             renderer.render(*SceneManager::activeScene());
             SDL_RenderPresent(software);
+            blended += static_cast<double>(renderer.drawnPixels().blended);
+            layered += static_cast<double>(renderer.layeredSprites());
+            ++frames;
         });
+        state.counters["blended_px"] = frames > 0.0 ? blended / frames : 0.0;
+        state.counters["layered_sprites"] = frames > 0.0 ? layered / frames : 0.0;
     }
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);
+    SceneManager::unloadAll();
+}
+
+// Reference points over the battle's screen: the three buttons, a potion, a portrait, a log panel,
+// the sky, the ground and a bar.
+constexpr Vec2 kPointerPoints[] = {{1780.f, 160.f}, {1560.f, 160.f}, {1340.f, 160.f}, {110.f, 100.f},
+                                   {110.f, 975.f},  {330.f, 740.f},  {960.f, 700.f},  {700.f, 250.f},
+                                   {470.f, 1010.f}};
+
+void BattlePointerHits(benchmark::State& state) {
+    Scene& scene = loadBattle();
+    EndlessFight fight;
+    for (int i = 0; i < 120; ++i) fight.frame();
+    const Letterbox box = Letterbox::fit(Input::screenSize());
+    UiHits kept;
+    std::vector<double> keptNanos, walkNanos;
+    std::size_t point = 0, frames = 0, mismatches = 0;
+    using Clock = std::chrono::steady_clock;
+    auto nanos = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::nano>(b - a).count();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        fight.frame();
+        ++frames;
+        state.ResumeTiming();
+        const Vec2 at = kPointerPoints[point++ % std::size(kPointerPoints)];
+        const auto t0 = Clock::now();
+        GameObject* fromList = kept.hit(scene, at, box);
+        const auto t1 = Clock::now();
+        GameObject* fromWalk = UiHits::walk(scene, at, box);
+        const auto t2 = Clock::now();
+        keptNanos.push_back(nanos(t0, t1));
+        walkNanos.push_back(nanos(t1, t2));
+        if (fromList != fromWalk) ++mismatches;
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["kept_median_ns"] = median(keptNanos);
+    state.counters["walk_median_ns"] = median(walkNanos);
+    state.counters["lists_per_frame"] = frames ? static_cast<double>(kept.builds()) / static_cast<double>(frames) : 0.0;
+    state.counters["mismatches"] = static_cast<double>(mismatches);
     SceneManager::unloadAll();
 }
 
@@ -161,4 +218,5 @@ void WholeBattle(benchmark::State& state) {
 
 BENCHMARK(BattleFrameUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BattleFrameUpdateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BattlePointerHits)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(WholeBattle)->Unit(benchmark::kMillisecond)->MinTime(2.0);

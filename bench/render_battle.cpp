@@ -4,7 +4,8 @@
 // - SoftwareUpdateAndDraw: frames of a fight in progress; median and 99th percentile of the whole
 //   frame, and of the draw alone in the same frames (microseconds). frame_copy_us is the floor of a
 //   frame drawn whole on this machine now (one screen-sized opaque copy), and draw_in_frame_copies
-//   the draw against it, a figure that drifts less with the machine's load.
+//   the draw against it, a figure that drifts less with the machine's load; blended_px the pixels a
+//   draw blended and layered_sprites the sprites it copied from the static layer, per frame.
 // - SceneryChangeFirstFrame: the eleven bosses one after the other, as a player fells them, holds
 //   the chest open and presses continue; the frame in which a scenery changes is timed (update and
 //   draw), as is the scene's first frame, where the first scenery shows, and every other frame.
@@ -80,6 +81,7 @@ public:
         SDL_FreeSurface(surface_);
     }
     bool ok() const { return drawer_ != nullptr; }
+    const SdlRenderer& drawer() const { return *drawer_; }
     // The floor of any frame drawn whole: one opaque picture the size of the screen copied onto it,
     // as the scenery is. Median microseconds over `times` copies.
     double frameCopyMicros(int times) {
@@ -123,11 +125,14 @@ void SoftwareUpdateAndDraw(benchmark::State& state) {
     }
     std::vector<double> draws;
     draws.reserve(1 << 16);
+    double blended = 0.0, layered = 0.0;
     bench::measureFrames(state, [&] {
         update();
         const auto t0 = Clock::now();
         screen.draw();
         draws.push_back(microsSince(t0));
+        blended += static_cast<double>(screen.drawer().drawnPixels().blended);
+        layered += static_cast<double>(screen.drawer().layeredSprites());
     });
     std::sort(draws.begin(), draws.end());
     if (!draws.empty()) {
@@ -136,6 +141,8 @@ void SoftwareUpdateAndDraw(benchmark::State& state) {
         state.counters["draw_p99_us"] = draws[std::min(draws.size() - 1, draws.size() * 99 / 100)];
         state.counters["frame_copy_us"] = copy;
         state.counters["draw_in_frame_copies"] = copy > 0.0 ? draws[draws.size() / 2] / copy : 0.0;
+        state.counters["blended_px"] = blended / static_cast<double>(draws.size());
+        state.counters["layered_sprites"] = layered / static_cast<double>(draws.size());
     }
     SceneManager::unloadAll();
 }
