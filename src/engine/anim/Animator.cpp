@@ -113,6 +113,11 @@ void Animator::start() {
 }
 
 void Animator::update() {
+    // Holding its end, with no transition able to fire and its tracks' properties as it left them:
+    // the frame would change nothing.
+    if (current_ && holding_ && !transitionsMayFire_ && transitionsCheckedAt_ == gameObject().componentRevision() &&
+        laidAndUntouched())
+        return;
     if (!current_) enterDefault();
     takeTransition();
     advance(Time::deltaTime() * std::max(speed, 0.f));
@@ -260,34 +265,26 @@ void Animator::advance(float dt) {
 }
 
 void Animator::applyTracks() {
-    if (!current_) return;
+    if (!current_ || laidAndUntouched()) return;
     const AnimatorState::Compiled& c = current_->compiled();
     GameObject& o = gameObject();
-    Sampled& v = sampled_;
-    if (!v.valid || v.generation != generation_ || !(v.time == time_)) {
-        auto sample = [&](const KeyframeTrack& track, float* out) {
-            if (!track.empty()) track.sample(time_, out);
-        };
-        sample(c.position, v.position);
-        sample(c.rotation, v.rotation);
-        sample(c.scale, v.scale);
-        sample(c.color, v.color);
-        v.valid = true;
-        v.generation = generation_;
-        v.time = time_;
-    }
-    lay(position_, !c.position.empty(), o.localPosition,
-        [&](Vec3 base) { return base + Vec3{v.position[0], v.position[1], 0.f}; });
-    lay(rotation_, !c.rotation.empty(), o.localRotation,
-        [&](Vec3 base) { return Vec3{base.x, base.y, base.z + v.rotation[0]}; });
-    lay(scale_, !c.scale.empty(), o.localScale,
-        [&](Vec3 base) { return Vec3{base.x * v.scale[0], base.y * v.scale[1], base.z}; });
+    float v[4];
+    auto at = [&](const KeyframeTrack& track) {
+        if (!track.empty()) track.sample(time_, v);
+        return !track.empty();
+    };
+    bool has = at(c.position);
+    lay(position_, has, o.localPosition, [&](Vec3 base) { return base + Vec3{v[0], v[1], 0.f}; });
+    has = at(c.rotation);
+    lay(rotation_, has, o.localRotation, [&](Vec3 base) { return Vec3{base.x, base.y, base.z + v[0]}; });
+    has = at(c.scale);
+    lay(scale_, has, o.localScale, [&](Vec3 base) { return Vec3{base.x * v[0], base.y * v[1], base.z}; });
 
     const VisualTarget visual = targets().visual;
     if (visual.color) {
-        lay(color_, !c.color.empty(), *visual.color, [&](Color base) {
-            return Color{base.r * v.color[0], base.g * v.color[1], base.b * v.color[2], base.a * v.color[3]};
-        });
+        has = at(c.color);
+        lay(color_, has, *visual.color,
+            [&](Color base) { return Color{base.r * v[0], base.g * v[1], base.b * v[2], base.a * v[3]}; });
     } else {
         color_.on = false;
     }
@@ -297,6 +294,20 @@ void Animator::applyTracks() {
     } else {
         sprite_.on = false;
     }
+    laid_ = {true, generation_, time_, o.componentRevision()};
+}
+
+// After a full lay, each channel is on exactly when its track is there; laid again at the same time
+// with the same targets, a channel whose property still holds what it wrote writes it once more.
+bool Animator::laidAndUntouched() const {
+    const GameObject& o = gameObject();
+    if (!laid_.valid || laid_.generation != generation_ || !(laid_.time == time_) ||
+        laid_.revision != o.componentRevision())
+        return false;
+    const VisualTarget& visual = targets_.visual;
+    return (!position_.on || o.localPosition == position_.written) &&
+           (!rotation_.on || o.localRotation == rotation_.written) && (!scale_.on || o.localScale == scale_.written) &&
+           (!color_.on || *visual.color == color_.written) && (!sprite_.on || *visual.sprite == sprite_.written);
 }
 
 } // namespace orvo

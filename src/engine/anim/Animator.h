@@ -84,13 +84,14 @@ private:
         std::vector<AnimatorEventReceiver*> receivers;
         VisualTarget visual;
     };
-    // The tracks' values at one time of one pass of a state, kept while the state's time stands
-    // (a state holding its end), so a frame that changes nothing samples nothing.
-    struct Sampled {
+    // When the tracks were last laid: the pass (generation_), its time and the object's component
+    // revision. Laid again at the same time on properties still holding what was written, they
+    // would write the same values: a held state's frame skips that.
+    struct Laid {
         bool valid = false;
         unsigned generation = 0;
         float time = 0.f;
-        float position[2]{}, rotation[1]{}, scale[2]{}, color[4]{};
+        unsigned revision = 0;
     };
     template <class V> struct Channel {
         bool on = false;
@@ -105,6 +106,7 @@ private:
     bool fireEventsUpTo(float t, bool wholePass);
     void notify(AnimatorState& state, bool entering);
     void applyTracks();
+    bool laidAndUntouched() const;
     AnimatorState* firstState() const;
     const Targets& targets() const;
 
@@ -119,7 +121,7 @@ private:
     // since the transitions were last looked over without one firing.
     bool transitionsMayFire_ = true;
     unsigned transitionsCheckedAt_ = 0;  // the object's component revision then
-    Sampled sampled_;
+    Laid laid_;
 
     std::set<std::string, std::less<>> triggers_;
     std::map<std::string, bool, std::less<>> bools_;

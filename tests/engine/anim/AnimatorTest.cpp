@@ -353,9 +353,10 @@ TEST_F(AnimatorTest, AHeldStateLaysItsEndOnEachOfTheGamesWrites) {
     frame(0.25f);
     EXPECT_EQ(object.localPosition, (Vec3{110.f, 5.f, 0.f})) << "the held end is laid on the base once, not again";
     renderer.color = {0.5f, 0.5f, 0.5f, 1.f};
-    object.localPosition = {-4.f, -4.f, 0.f};
     frame(0.25f);
     EXPECT_EQ(renderer.color, (Color{0.5f, 0.25f, 0.5f, 0.5f}));
+    object.localPosition = {-4.f, -4.f, 0.f};
+    frame(0.25f);
     EXPECT_EQ(object.localPosition, (Vec3{6.f, 1.f, 0.f}));
 
     animator.speed = 0.f;  // both passes stand at time 0
@@ -365,6 +366,18 @@ TEST_F(AnimatorTest, AHeldStateLaysItsEndOnEachOfTheGamesWrites) {
     animator.play("lift");
     frame(0.25f);
     EXPECT_EQ(object.localPosition, (Vec3{-4.f, 26.f, 0.f})) << "lift's start, not pose's";
+}
+
+// A picture given to the object while its state holds is tinted by the held end from the next frame.
+TEST_F(AnimatorTest, AHeldStateTintsAPictureAddedWhileItHolds) {
+    auto& fade = state("fade", 0.25f);
+    fade.colorKeys = {0.f, 1.f, 1.f, 1.f, 1.f, 0.25f, 1.f, 1.f, 1.f, 0.f};
+    for (int i = 0; i < 3; ++i) frame(0.25f);
+    ASSERT_TRUE(animator.isHolding());
+    auto& renderer = object.addComponent<SpriteRenderer>();
+    renderer.color = {1.f, 1.f, 1.f, 1.f};
+    frame(0.25f);
+    EXPECT_EQ(renderer.color, (Color{1.f, 1.f, 1.f, 0.f}));
 }
 
 // The transitions are looked over again after whatever may make one fire, also a transition
