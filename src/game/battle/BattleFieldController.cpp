@@ -101,7 +101,7 @@ void BattleFieldController::start() {
     nowEnemy = boss01;
     boss01->showRoleObj();
     heroVs(*boss01);
-    boss01->isUseThisBoss = true;
+    boss01->useThisBoss();
 }
 
 bool BattleFieldController::findFighters() {
@@ -344,7 +344,7 @@ void BattleFieldController::bringOnBoss(std::int32_t r) {
     heroVs(*next);
     next->setMeRole(static_cast<ROLE>(static_cast<int>(ROLE::BOSS_01) + r - 1));
     next->showRoleObj();
-    next->isUseThisBoss = true;
+    next->useThisBoss();
     UIController::setBossLifeBar(1.f);
     UIController::setBossEnergyBar(0.f);
     RankAndTime::showRank(r);

@@ -51,7 +51,10 @@ void BossTemplate::buildRecord() {
 }
 
 void BossTemplate::update() {
-    if (!isUseThisBoss) return;
+    if (!isUseThisBoss) {
+        sleep();
+        return;
+    }
     // A fallen boss lets go of its aura at once, also while its chest is on screen; held, the
     // effects would restart it every frame for the dead boss.
     if (isDeathrole) stopMaxEnergyEffect();

@@ -34,7 +34,8 @@ public:
     float atkTimer = 0.f;
     float lifeTimer = 0.f;
     float energyTimer = 0.f;
-    // Raised by the battle while this boss is the one fought; a fallen boss keeps it raised.
+    // Raised by the battle while this boss is the one fought; a fallen boss keeps it raised. A boss
+    // not in use sleeps out of the frame's updates: raise it with useThisBoss(), which wakes it.
     bool isUseThisBoss = false;
     // The one-time full-energy reward has been given.
     bool isEnergyMax = false;
@@ -67,7 +68,10 @@ public:
 
     void showRoleObj();
     void closeRoleObj();
-    void useThisBoss() { isUseThisBoss = true; }
+    void useThisBoss() {
+        isUseThisBoss = true;
+        wake();
+    }
     void stopUseThisBoss() { isUseThisBoss = false; }
 
     // 1 .. 11, the place in the fighting order.

@@ -100,7 +100,7 @@ protected:
     template <class Boss> Boss& fight() {
         Boss& boss = add<Boss>();
         step();
-        boss.isUseThisBoss = true;
+        boss.useThisBoss();
         return boss;
     }
 

@@ -94,7 +94,7 @@ TEST_F(BossRows, EachIntervalFirstFiresOnTheFrameThatReachesIt) {
     for (const BossCase& c : kBosses) {
         withBoss(c.number, [&](BossTemplate& boss) {
             step();
-            boss.isUseThisBoss = true;
+            boss.useThisBoss();
             boss.attr.lifeValue = c.maxLife / 2.f;  // room for heals
             int attackAt = 0, healAt = 0, energyAt = 0;
             for (int frame = 1; frame <= 60; ++frame) {

@@ -100,6 +100,18 @@ TEST_F(BossStopRules, NothingHappensWhileTheBossIsNotInUse) {
     EXPECT_EQ(boss.atkTimer, 0);
 }
 
+// Out of the fight a boss sleeps; brought back in, its timers run from the next frame as before.
+TEST_F(BossStopRules, ABossBroughtBackIntoTheFightRunsItsTimersAgain) {
+    BOSS01& boss = fight<BOSS01>();
+    boss.isUseThisBoss = false;
+    step(64);
+    ASSERT_TRUE(boss.asleep());
+    boss.useThisBoss();
+    step(10);
+    EXPECT_FALSE(boss.asleep());
+    EXPECT_FLOAT_EQ(boss.atkTimer, 10 * kDelta);
+}
+
 TEST_F(BossStopRules, WhileTheChestShowsNoBossActsAndNoTimerAdvances) {
     BOSS01& boss = fight<BOSS01>();
     step(10);
@@ -153,14 +165,14 @@ TEST_F(BossStopRules, AFallenBossStopsOnlyItsOwnAuraNotTheOneALaterBossShows) {
                                            : add<BOSS10>();
         failEveryRoll();
         step();
-        fallen.isUseThisBoss = true;
+        fallen.useThisBoss();
         fillEnergy(fallen);
         ASSERT_EQ(effects_->auraHolder(c.aura), &fallen);
         hit(fallen, 1e6f);
         step();
         EXPECT_EQ(effects_->auraHolder(c.aura), nullptr) << "a boss that falls lets its own aura go";
 
-        next.isUseThisBoss = true;  // the fallen boss keeps its flag raised
+        next.useThisBoss();  // the fallen boss keeps its flag raised
         fillEnergy(next);
         step(64);
         EXPECT_EQ(effects_->auraHolder(c.aura), &next) << c.fallen << " -> " << c.next;
