@@ -2,10 +2,11 @@
 // update alone, and the update with software drawing at 1920x1080), and a whole battle played by
 // the scripted player of `orvo --headless --script`, as game time per second of real time.
 // Per-frame figures are the median and the 99th percentile, in microseconds; the drawing's with the
-// pixels it blended and the sprites it copied from the static layer. BattlePointerHits: what a
-// pointer hits on the battle's canvases, from the kept list and from a walk of the UI as every
-// event made before (median nanoseconds of each, in the same run), with the lists made per frame
-// of the fight. For instructions run it under callgrind, collecting UiHits::hit and UiHits::walk.
+// pixels it blended, the sprites it copied from the static layer and the times the layer was drawn.
+// BattlePointerHits: what a pointer hits on the battle's canvases, from the kept list and from a
+// walk of the UI as every event made before (median nanoseconds of each, in the same run), with
+// the lists made per frame of the fight. For instructions run it under callgrind, collecting
+// UiHits::hit and UiHits::walk.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -118,6 +119,7 @@ void BattleFrameUpdateAndDraw(benchmark::State& state) {
         });
         state.counters["blended_px"] = frames > 0.0 ? blended / frames : 0.0;
         state.counters["layered_sprites"] = frames > 0.0 ? layered / frames : 0.0;
+        state.counters["layer_drawings"] = static_cast<double>(renderer.layerDrawings());
     }
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);

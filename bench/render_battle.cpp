@@ -5,7 +5,8 @@
 //   frame, and of the draw alone in the same frames (microseconds). frame_copy_us is the floor of a
 //   frame drawn whole on this machine now (one screen-sized opaque copy), and draw_in_frame_copies
 //   the draw against it, a figure that drifts less with the machine's load; blended_px the pixels a
-//   draw blended and layered_sprites the sprites it copied from the static layer, per frame.
+//   draw blended and layered_sprites the sprites it copied from the static layer, per frame, and
+//   layer_drawings the times the layer was drawn in all.
 // - SceneryChangeFirstFrame: the eleven bosses one after the other, as a player fells them, holds
 //   the chest open and presses continue; the frame in which a scenery changes is timed (update and
 //   draw), as is the scene's first frame, where the first scenery shows, and every other frame.
@@ -143,6 +144,7 @@ void SoftwareUpdateAndDraw(benchmark::State& state) {
         state.counters["draw_in_frame_copies"] = copy > 0.0 ? draws[draws.size() / 2] / copy : 0.0;
         state.counters["blended_px"] = blended / static_cast<double>(draws.size());
         state.counters["layered_sprites"] = layered / static_cast<double>(draws.size());
+        state.counters["layer_drawings"] = static_cast<double>(screen.drawer().layerDrawings());
     }
     SceneManager::unloadAll();
 }
