@@ -61,7 +61,12 @@ void UIController::onDestroy() {
 }
 
 void UIController::update() {
-    if (isShowNextRankInfo && isOldShowMethod) countDown();
+    // Without a count on screen there is nothing to do until showNextRankInfo starts one.
+    if (!isOldShowMethod) {
+        sleep();
+        return;
+    }
+    if (isShowNextRankInfo) countDown();
 }
 
 void UIController::countDown() {
@@ -99,6 +104,7 @@ void UIController::showNextRankInfo(const std::string& info, float countTime, st
     me->infoShowNextRank = info;
     me->showCountText();
     me->isOldShowMethod = true;
+    me->wake();
 }
 
 void UIController::showReStart() {

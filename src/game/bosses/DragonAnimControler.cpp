@@ -99,6 +99,7 @@ void DragonAnimControler::startDragonAttk01() {
     // The three heal layers of the finisher sound announce it.
     FightSoundController::playEnergyATkSound(FullEnergyReleaseEffective::MaxUpHp);
     me->isCD = true;
+    me->wake();
 }
 
 void DragonAnimControler::dragonAtk1() {
@@ -106,6 +107,7 @@ void DragonAnimControler::dragonAtk1() {
     play(lightInDragon);
     isNeedToPlayLightingSound = true;
     isNeedToLightAtk = true;
+    wake();
 }
 
 void DragonAnimControler::onAnimatorEvent(Animator&, const std::string& eventName) {
@@ -130,6 +132,8 @@ void DragonAnimControler::update() {
     if (startAction) lightAtkTimer.ifTimerOkDo([this] { lightAttackBursts(); });
     if (isCD) cdTimer.ifTimerOkDo([this] { rest(); });
     if (isNeedToPlayLightingSound) lightingDelayTimer.ifTimerOkDo([this] { lightingSound(); });
+    // The dragon away and nothing due: it waits for the next call or strike.
+    if (!isNeedToLightAtk && !startAction && !isCD && !isNeedToPlayLightingSound) sleep();
 }
 
 void DragonAnimControler::lightAttackDelay() {

@@ -67,7 +67,10 @@ void TouchObj::start() {
 // ---- summoning ----
 
 void TouchObj::startRandomAction() {
-    if (me) me->isStartRandomAction = true;
+    if (me) {
+        me->isStartRandomAction = true;
+        me->wake();
+    }
 }
 
 void TouchObj::update() {
@@ -75,6 +78,8 @@ void TouchObj::update() {
     if (isStartRandomAction && !isStarted && !UIController::isShowNextRankInfo && randomTimer)
         randomTimer->ifTimerOkDoLoop([this] { randomAction(); });
     if (isNeedToClose) closeDelay.ifTimerOkDo([this] { closeThis(); });
+    // No summoning and no closing due: nothing to do until one starts.
+    if (!isStartRandomAction && !isNeedToClose) sleep();
 }
 
 std::int32_t TouchObj::initHpOf(std::int32_t index) {
@@ -142,6 +147,7 @@ void TouchObj::showHit() {
 void TouchObj::stopRandomAction() {
     if (!me || !me->isStarted) return;
     me->isNeedToClose = true;
+    me->wake();
     play(me->smoke);
 }
 

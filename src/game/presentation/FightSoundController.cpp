@@ -48,7 +48,12 @@ void FightSoundController::onDestroy() {
 }
 
 void FightSoundController::update() {
-    if (!isNeedToPlayAtkKnuckSound || Time::frameCount() == swingFrame_) return;
+    // Nothing to sound until a swing asks for its impact.
+    if (!isNeedToPlayAtkKnuckSound) {
+        sleep();
+        return;
+    }
+    if (Time::frameCount() == swingFrame_) return;
     isNeedToPlayAtkKnuckSound = false;
     // Dropped, not queued, while the previous impact still sounds.
     if (atkKnuckSound && !atkKnuckSound->isPlaying()) playAtkKnuckSound();
@@ -66,6 +71,7 @@ void FightSoundController::playAtkSound() {
     // Further swings before the impact sounds share it, due after the first one's frame.
     if (!me->isNeedToPlayAtkKnuckSound) me->swingFrame_ = Time::frameCount();
     me->isNeedToPlayAtkKnuckSound = true;
+    me->wake();
 }
 
 void FightSoundController::playAtkKnuckSound() { randomPlaySound(atkKnuckSound, atkKnuckSounds); }

@@ -49,7 +49,12 @@ void SkillParticleController::onDestroy() {
 }
 
 void SkillParticleController::update() {
-    if (!isSkullParticleStarted || !skullStopTimer.isTimerOK()) return;
+    // No skull effect to stop until one starts.
+    if (!isSkullParticleStarted) {
+        sleep();
+        return;
+    }
+    if (!skullStopTimer.isTimerOK()) return;
     skullStopTimer.resetThis();
     isSkullParticleStarted = false;
     if (!knightSkill.empty() && knightSkill[0]) knightSkill[0]->stop();
@@ -70,6 +75,7 @@ void SkillParticleController::playKSkill01_skullEveryWhere() {
     knight(1);
     // A second call while the skulls fall keeps the first call's stop time.
     isSkullParticleStarted = true;
+    if (me) me->wake();
 }
 void SkillParticleController::playKSkill02_whiteSkull() { knight(2); }
 void SkillParticleController::playKSkill03_PoisonCloud() { knight(3); }
