@@ -80,7 +80,13 @@ void GamePause::update() {
     // The question's buttons answer it; no key or tap elsewhere does.
     if (questioned_) return;
     if (!paused_) {
-        if (battleInputActions().pressed("pause") || Input::focusLost()) pause();
+        if (battleInputActions().pressed("pause") || Input::focusLost()) {
+            pause();
+            return;
+        }
+        // Only a key or a lost focus pauses: nothing to look at until some input comes.
+        sleep();
+        Input::wakeOnNextInput(*this);
         return;
     }
     // The press that paused does not also resume.
