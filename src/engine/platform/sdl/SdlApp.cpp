@@ -155,7 +155,7 @@ int runWindowed(const WindowOptions& options) {
             const bool paused = window.paused();
             // Another window has the player: no game time passes, as when minimised.
             const float measured = clock.next(SDL_GetPerformanceCounter(), paused || away);
-            FrameLoop::step(watch && !paused ? watch() : measured);
+            FrameLoop::step(watch ? watch() : measured);  // a watch plays every frame its run had
             if (paused) {
                 if (!framesArePaced()) SDL_Delay(50);  // nothing is shown; do not spin
                 return true;
