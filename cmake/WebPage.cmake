@@ -47,8 +47,9 @@ target_link_options(orvo PRIVATE
   "SHELL:--preload-file ${ORVO_WEB_STAGE}/fonts@/usr/share/fonts/truetype/dejavu")
 # The page's scripts, run before the game's in this order: the page itself (canvas, loading bar,
 # address flags), the saves on the browser's storage, the phone's text field, the phone's ways
-# (hidden tab, back key, wake lock, quitting) and the offline start (service worker).
-foreach(script page.js storage.js textentry.js phone.js offline.js)
+# (hidden tab, back key, wake lock, quitting), the offline start (service worker) and the runs
+# worth sharing (a battle's link, and watching one).
+foreach(script page.js storage.js textentry.js phone.js offline.js share.js)
   if(EXISTS "${ORVO_WEB_PAGE}/${script}")
     target_link_options(orvo PRIVATE "SHELL:--pre-js ${ORVO_WEB_PAGE}/${script}")
     set_property(TARGET orvo APPEND PROPERTY LINK_DEPENDS "${ORVO_WEB_PAGE}/${script}")

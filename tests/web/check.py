@@ -28,6 +28,7 @@ import steps_music  # noqa: E402
 import steps_fill  # noqa: E402
 import steps_offline  # noqa: E402
 import steps_phone  # noqa: E402
+import steps_share  # noqa: E402
 import steps_text  # noqa: E402
 from devtools import Browser, DevToolsError  # noqa: E402
 from webpage import (CACHE_FOLDER, PHONE, WIDE, CheckFailed, Page, QuietHandler,  # noqa: E402
@@ -226,6 +227,7 @@ GROUPS = [
     ("music", steps_music.run),
     ("text", steps_text.run),
     ("landing", steps_landing.run),
+    ("share", steps_share.run),
 ]
 
 

@@ -624,8 +624,9 @@ int main(int argc, char** argv) {
     const CacheFolder cacheFolder(options);
     PackageDownloader::install(std::make_unique<PackageDownloader>(PackageDownloader::Settings{cacheFolder.path()}));
     // A temporary folder's name is random: it stays out of the log so runs compare line by line.
-    Debug::log(cacheFolder.temporary() ? std::string("package cache: temporary (headless; --data-dir DIR uses the user's)")
-                                       : "package cache " + cacheFolder.path().string());
+    Debug::log(!cacheFolder.temporary() ? "package cache " + cacheFolder.path().string()
+               : watched                ? std::string("package cache: temporary (a watched run)")
+                                        : std::string("package cache: temporary (headless; --data-dir DIR uses the user's)"));
     const std::filesystem::path windowCache = windowed ? windowCacheFolder() : std::filesystem::path{};
     usePictureCache(windowCache);
     {

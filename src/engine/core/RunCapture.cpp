@@ -34,7 +34,7 @@ void RunCapture::markEnd() {
 }
 
 void RunCapture::heardLog(LogLevel level, std::string_view text) {
-    if (recorder_) recorder_->heardLog(level, text);
+    if (recorder_ && !isDeviceLine(text)) recorder_->heardLog(level, text);
 }
 
 // A scene made active since the last frame: the captured scene begins again, any other ends

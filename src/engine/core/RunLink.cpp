@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/InputRecorder.h"
 #include "engine/resources/FileBytes.h"
 
 namespace orvo {
@@ -476,6 +477,21 @@ bool inflateExactly(std::string_view packed, std::size_t size, std::string& out,
 }
 
 } // namespace
+
+namespace {
+bool isTimingLine(std::string_view text) {
+    if (!text.ends_with(" ms")) return false;
+    const std::size_t after = text.rfind(" after ");
+    if (after == std::string_view::npos) return false;
+    const std::string_view number = text.substr(after + 7, text.size() - 3 - (after + 7));
+    return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+} // namespace
+
+bool isDeviceLine(std::string_view text) {
+    return isTimingLine(text) || InputRecorder::isDeviceLine(text) || text.starts_with("renderer: ") ||
+           text.starts_with("no gamepad support: ") || text.starts_with("window closed after ");
+}
 
 LogDigest digestOf(const std::vector<RecordedLogLine>& log) {
     std::uint64_t hash = 14695981039346656037ull;

@@ -32,6 +32,11 @@ struct LogDigest {
 };
 LogDigest digestOf(const std::vector<RecordedLogLine>& log);
 
+// A line about the device a run plays on rather than the run: how long it took ("first frame
+// drawn after 641 ms"), how its window draws, its sound card. Such lines come otherwise on every
+// device and at every run: a shared run's log, and a watch's, leave them out.
+bool isDeviceLine(std::string_view text);
+
 // A run someone shares: its recording, and for a run captured mid-game where it began. Without
 // an entry the recording starts at the process's start, as `--record` writes it. A run read from
 // a link has the digest of its log instead of the lines.

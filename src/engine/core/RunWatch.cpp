@@ -45,7 +45,7 @@ bool RunWatch::over() const { return (!run_.entry || leadDone_) && next_ >= run_
 int RunWatch::framesToStep() const { return run_.recording.frames + (run_.entry ? 1 : 0); }
 
 void RunWatch::heardLog(LogLevel level, std::string_view text) {
-    if (recorder_) recorder_->heardLog(level, text);
+    if (recorder_ && !isDeviceLine(text)) recorder_->heardLog(level, text);
 }
 
 std::string RunWatch::finish(const std::function<void(InputRecording&)>& describeEnd) {

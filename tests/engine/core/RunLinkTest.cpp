@@ -103,6 +103,15 @@ TEST(RunLink, EveryRecordComesBackAndTheLogAsItsDigest) {
     EXPECT_FALSE(back->recording.day);
 }
 
+TEST(RunLink, LinesAboutTheDeviceAreKnown) {
+    for (const char* line : {"first frame drawn after 641 ms", "every picture drawn at its size after 0 ms",
+                             "renderer: software (llvmpipe)", "window closed after 5 frames", "no sound: no card"})
+        EXPECT_TRUE(isDeviceLine(line)) << line;
+    for (const char* line : {"battle log (hero): HP -3", "battle: the hero has fallen at rank 1", "after 5 ms",
+                             "drawn after ms", "drawn after 6x ms", "drawn after 641 ms later"})
+        EXPECT_FALSE(isDeviceLine(line)) << line;
+}
+
 TEST(RunLink, TheDigestTellsLogsApart) {
     const std::vector<RecordedLogLine> log = {{0, LogLevel::Info, "a"}, {1, LogLevel::Info, "b"}};
     const struct {
