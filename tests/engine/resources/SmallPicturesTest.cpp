@@ -99,6 +99,8 @@ TEST_F(SmallPictureFile, IsReadWhenItIsThePicturesOwnAndRefusedByNameAndByteOthe
     }
 }
 
+// The step is a program built beside the native tests; the browser build has none.
+#ifdef ORVO_SMALLPICS
 class SmallPicturesTool : public ::testing::Test {
 protected:
     test::TempFolder folder{"orvo-smallpics"};
@@ -158,5 +160,6 @@ TEST_F(SmallPicturesTool, NeverWritesIntoAFolderItDidNotMake) {
     EXPECT_NE(out.find("was not made by orvo-smallpics"), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(folder / "theirs/keep.txt"));
 }
+#endif
 
 } // namespace

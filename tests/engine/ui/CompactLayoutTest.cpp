@@ -20,6 +20,9 @@ using namespace orvo;
 
 namespace {
 
+// A point as the layouts give it (braces would split a test macro's arguments).
+Vec2 xy(float x, float y) { return Vec2{x, y}; }
+
 // A battle log of three lines that gets taller, bigger lines and drops its last line on a small
 // screen, a badge that moves already at 1280x720, and a closed dialog with a compact plate.
 const char* kHud = R"({
@@ -104,15 +107,15 @@ TEST_F(CompactLayoutTest, ASmallScreenShowsTheCompactLayoutAndAGrownOneTheOwnAga
         SCOPED_TRACE(step.screen.name);
         const RectTransform& log = rect(scene, "hud/log");
         const Text& l1 = *at(scene, "hud/log/L1").getComponent<Text>();
-        EXPECT_EQ(log.anchoredPosition, step.compact ? Vec2(10.f, 10.f) : Vec2(20.f, 20.f));
-        EXPECT_EQ(log.sizeDelta, step.compact ? Vec2(700.f, 240.f) : Vec2(600.f, 96.f));
-        EXPECT_EQ(rect(scene, "hud/log/L1").sizeDelta, step.compact ? Vec2(700.f, 80.f) : Vec2(600.f, 32.f));
+        EXPECT_EQ(log.anchoredPosition, step.compact ? xy(10.f, 10.f) : xy(20.f, 20.f));
+        EXPECT_EQ(log.sizeDelta, step.compact ? xy(700.f, 240.f) : xy(600.f, 96.f));
+        EXPECT_EQ(rect(scene, "hud/log/L1").sizeDelta, step.compact ? xy(700.f, 80.f) : xy(600.f, 32.f));
         EXPECT_EQ(l1.fontSize, step.compact ? 30 : 24);
         EXPECT_FLOAT_EQ(l1.lineSpacing, step.compact ? 0.9f : 1.f);
-        EXPECT_EQ(rect(scene, "hud/log/L2").sizeDelta, Vec2(600.f, 32.f));  // no layout of its own
+        EXPECT_EQ(rect(scene, "hud/log/L2").sizeDelta, xy(600.f, 32.f));  // no layout of its own
         EXPECT_EQ(at(scene, "hud/log/L3").activeSelf(), !step.compact);
         EXPECT_EQ(rect(scene, "hud/badge").anchoredPosition,
-                  step.badgeCompact ? Vec2(250.f, 0.f) : Vec2(300.f, 0.f));
+                  step.badgeCompact ? xy(250.f, 0.f) : xy(300.f, 0.f));
         EXPECT_FLOAT_EQ(at(scene, "hud/badge").localScale.x, step.badgeCompact ? 1.5f : 1.f);
     }
 }
@@ -124,8 +127,8 @@ TEST_F(CompactLayoutTest, WhatTheLayoutDoesNotSetIsLeftAsTheGameChangedIt) {
     log.pivot = {0.5f, 0.5f};                       // not a field of its compact layout
     at(scene, "hud/log/L1").localScale = {2.f, 2.f, 1.f};  // its layout sets no scale
     show(kFullHd);
-    EXPECT_EQ(log.pivot, Vec2(0.5f, 0.5f));
-    EXPECT_EQ(log.sizeDelta, Vec2(600.f, 96.f));
+    EXPECT_EQ(log.pivot, xy(0.5f, 0.5f));
+    EXPECT_EQ(log.sizeDelta, xy(600.f, 96.f));
     EXPECT_FLOAT_EQ(at(scene, "hud/log/L1").localScale.x, 2.f);
 }
 
@@ -144,21 +147,21 @@ TEST_F(CompactLayoutTest, AClosedDialogFollowsTheScreenAndOpensInTheLayoutOfTheS
     // Never opened yet: it fits itself when it first wakes.
     show(kPhone);
     dialog.setActive(true);
-    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, Vec2(1400.f, 900.f));
+    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, xy(1400.f, 900.f));
     // Opened before, closed, and the window grew meanwhile.
     dialog.setActive(false);
     show(kFullHd);
-    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, Vec2(760.f, 400.f));
+    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, xy(760.f, 400.f));
     show(kPhone);
-    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, Vec2(1400.f, 900.f));
+    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, xy(1400.f, 900.f));
     dialog.setActive(true);
-    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, Vec2(1400.f, 900.f));
+    EXPECT_EQ(rect(scene, "hud/dialog/plate").sizeDelta, xy(1400.f, 900.f));
 }
 
 TEST_F(CompactLayoutTest, ASceneLoadedOnASmallScreenStartsCompact) {
     show(kPage);
     Scene& scene = load();
-    EXPECT_EQ(rect(scene, "hud/log").sizeDelta, Vec2(700.f, 240.f));
+    EXPECT_EQ(rect(scene, "hud/log").sizeDelta, xy(700.f, 240.f));
     EXPECT_FALSE(at(scene, "hud/log/L3").activeSelf());
 }
 
@@ -183,7 +186,7 @@ TEST_F(CompactLayoutTest, APictureOfAPhoneScreenIsDrawnInTheCompactLayoutAndTheW
     EXPECT_EQ(test::pixel(picture.get(), static_cast<int>(compact.x), static_cast<int>(compact.y)), (test::Rgb{255, 0, 0}));
     EXPECT_NE(test::pixel(picture.get(), static_cast<int>(own.x), static_cast<int>(own.y)), (test::Rgb{255, 0, 0}));
     EXPECT_FALSE(layout.isApplied());
-    EXPECT_EQ(plate.gameObject().getComponent<RectTransform>()->anchoredPosition, Vec2(100.f, 100.f));
+    EXPECT_EQ(plate.gameObject().getComponent<RectTransform>()->anchoredPosition, xy(100.f, 100.f));
 }
 
 TEST_F(CompactLayoutTest, BadValuesAreRefusedWithTheSceneObjectAndField) {
