@@ -40,6 +40,18 @@ TEST(Options, ReadsGoodValues) {
     EXPECT_EQ(o->resourceDir, "/");
 }
 
+TEST(Options, NoVibrationIsASwitchOffUntilGiven) {
+    std::string error;
+    auto plain = parse({"--headless"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->noVibration);
+    auto off = parse({"--headless", "--no-vibration"}, error);
+    ASSERT_TRUE(off) << error;
+    EXPECT_TRUE(off->noVibration);
+    EXPECT_FALSE(parse({"--no-vibration=1"}, error));
+    EXPECT_EQ(error, "--no-vibration takes no value");
+}
+
 TEST(Options, TakesValuesAfterAnEqualsSignToo) {
     std::string error;
     auto o = parse({"--frames=12", "--seed=7", "--size=640x480", "--scene=battle", "--delta=0.25"}, error);

@@ -40,6 +40,7 @@ const char* usage() {
            "  --watch FILE                play a recording, or a shared run's link (the address or\n"
            "                              its '#run=' part), in the window or headless, with the\n"
            "                              save kept in memory, and say whether it ends as recorded\n"
+           "  --no-vibration              no vibration this run, whatever the stored switch says\n"
            "  --export-save FILE          write the player's whole state to a JSON file, then end\n"
            "  --import-save FILE          bring a state written by --export-save back (the current\n"
            "                              one is kept beside the save file first), then end\n"
@@ -131,7 +132,8 @@ bool takeValue(std::string_view name, const std::string& v, Options& o, std::str
     return true;
 }
 
-constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headless", "--windowed", "--fullscreen"};
+constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headless", "--windowed", "--fullscreen",
+                                          "--no-vibration"};
 constexpr std::string_view kValueOptions[] = {"--size",    "--delta",   "--frames",     "--seed",
                                               "--scene",   "--data-dir", "--content",   "--resources",
                                               "--release", "--screenshot", "--script", "--export-save",
@@ -155,6 +157,7 @@ void takeSwitch(std::string_view name, Options& o) {
     else if (name == "--version") o.version = true;
     else if (name == "--headless") o.headless = true;
     else if (name == "--fullscreen") o.fullscreen = true;
+    else if (name == "--no-vibration") o.noVibration = true;
 }
 
 // A replay takes its seed, scene, frames, input and saved state from its file, and a recording

@@ -27,6 +27,7 @@ struct Options {
     // How the window draws: "" lets the game choose (software where the graphics card is a CPU
     // rasteriser), else "software" or "accelerated".
     std::string renderer;
+    bool noVibration = false;  // the stored vibration switch is left as it is
     bool help = false, version = false;
 };
 

@@ -46,6 +46,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
+#include "game/battle/Vibration.h"
 #include "game/GameComponents.h"
 #include "game/flow/CustomVideo.h"
 #include "game/flow/SoundSettings.h"
@@ -505,6 +506,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::Options options = *parsed;
+    Vibration::setTurnedOffForThisRun(options.noVibration);
     if (options.help) {
         std::fputs(app::usage(), stdout);
         return 0;

@@ -10,6 +10,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "game/balance/Balance.h"
 #include "game/battle/UIController.h"
+#include "game/battle/Vibration.h"
 #include "game/combat/RoleTemplate.h"
 #include "game/presentation/FightSoundController.h"
 #include "game/presentation/FightWordController.h"
@@ -169,6 +170,7 @@ void FullEnergyFinisher::energyFullFinalAction(const FinisherFight& fight, FullE
     }
     SkillParticleController::playEnergyFinalParticle(rs);
     FightSoundController::playEnergyATkSound(rs);
+    Vibration::finisher();
 }
 
 std::int32_t FullEnergyFinisher::calculateFullEnergyDamage(float energyValue, float cofficient, float enemyMaxLife) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/UIController.h"
+#include "game/battle/Vibration.h"
 #include "game/equipment/Equipment.h"
 #include "game/equipment/EquipmentControler.h"
 #include "game/equipment/EquipmentManager.h"
@@ -254,6 +255,7 @@ void TreasureBox::openChest() {
     show(oddsObj, false);
     playBox();
     playOnce(sound, "t_openChest");
+    Vibration::chestOpening();
     isAlreadyCompleteThis = true;
     playOpenSound = true;
     play(goldlight);

@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
 #include "game/battle/UIController.h"
+#include "game/battle/Vibration.h"
 #include "game/combat/Calculator.h"
 #include "game/presentation/FightSoundController.h"
 #include "game/presentation/FightWordController.h"
@@ -101,7 +102,9 @@ void BossTemplate::attack(RoleTemplate& role, std::int32_t dmg) {
 
 void BossTemplate::dealBlow(RoleTemplate& role, float damage) {
     logLine("cause " + shortDecimal(damage) + " dmg", PURPOSE::ATK);
+    const float lifeBefore = role.getThisRoleAttr().lifeValue;
     role.takeDamage(damage, attr.criticalProbability, extraDamage());
+    Vibration::blowOnHero(lifeBefore, role.getThisRoleAttr());
 }
 
 bool BossTemplate::chance(float percent) { return Calculator::isCritical(percent); }
@@ -117,7 +120,10 @@ void BossTemplate::takeDamage(float damage, float criticalProbability, float add
     const float factor = receivedBlowFactor();
     const float d = Calculator::calculateDamage(damage, attr.def, critical, attr.additionalDef, miss,
                                                 receivedExtraDamage(additionalDamage));
-    if (critical) FightWordController::playWordAnim(WordAnim::cri, LOGType::boss);
+    if (critical) {
+        FightWordController::playWordAnim(WordAnim::cri, LOGType::boss);
+        Vibration::critical();
+    }
     // Whole life points, at least one; kept in float so that no blow can overflow an integer.
     float lost = std::trunc(d * factor);
     if (!(lost >= 2.f)) lost = 1.f;

@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleFieldController.h"
 #include "game/battle/UIController.h"
+#include "game/battle/Vibration.h"
 #include "game/bosses/HelperSoundController.h"
 #include "game/bosses/TouchObj.h"
 #include "game/combat/RoleAttribute.h"
@@ -56,8 +57,11 @@ void HelperMonsterAttack::onStateExit(Animator&, const std::string&) {
 }
 
 void HelperMonsterAttack::hitHero(Blow blow) {
-    if (RoleTemplate* hero = BattleFieldController::getNowHero())
-        hero->takeDamage(blow.damage, blow.criticalProbability, blow.additionalDamage);
+    RoleTemplate* hero = BattleFieldController::getNowHero();
+    if (!hero) return;
+    const float lifeBefore = hero->getThisRoleAttr().lifeValue;
+    hero->takeDamage(blow.damage, blow.criticalProbability, blow.additionalDamage);
+    Vibration::blowOnHero(lifeBefore, hero->getThisRoleAttr());
 }
 
 void HelperMonsterAttack::healBoss() {

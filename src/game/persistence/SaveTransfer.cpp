@@ -20,6 +20,7 @@
 #include "game/battle/FirstBattleHint.h"
 #include "game/battle/PotionController.h"
 #include "game/battle/TreasureBox.h"
+#include "game/battle/Vibration.h"
 #include "game/bosses/TouchObj.h"
 #include "game/equipment/EquipmentsID.h"
 #include "game/flow/IntroduceController.h"
@@ -119,6 +120,7 @@ const std::vector<KeyRule>& rules() {
         r.push_back(text(SoundSettings::kMusicKey, percent, "a whole number from 0 to 100"));
         r.push_back(text(SoundSettings::kEffectsKey, percent, "a whole number from 0 to 100"));
         r.push_back(text(SoundSettings::kMuteKey, onOff, "\"0\" or \"1\""));
+        r.push_back(text(Vibration::kKey, onOff, "\"0\" or \"1\""));
         r.push_back(range(HouseAdService::kDayKey, std::numeric_limits<std::int32_t>::max()));
         r.push_back(count(HouseAdService::kShownTodayKey));
         KeyRule damaged = text(Equipment::kDamagedInventoryKey, anyText, "a text");

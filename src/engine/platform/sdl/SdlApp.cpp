@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Notice.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/sdl/FrameClock.h"
 #include "engine/platform/sdl/FrameRunner.h"
 #include "engine/platform/sdl/DisplayProbe.h"
@@ -115,6 +116,7 @@ int runWindowed(const WindowOptions& options) {
         const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!pads) Debug::log(std::string("no gamepad support: ") + SDL_GetError());
         AudioDevice::openDefaultInBackground();  // a slow or missing card must not hold up the first frame
+        Haptics::install(Haptics::openDefault());
 
         // A tap on the notice band takes away the notices the player may dismiss.
         FrameLoop::addSystemBeforeScene("notice taps", [] {
