@@ -44,6 +44,7 @@ void playSomeWay() {
     store().setString("orvo.sound.music", "35");
     store().setString("orvo.sound.effects", "0");
     store().setString("orvo.sound.mute", "1");
+    store().setString("orvo.vibration", "0");
     store().setString("inventoryeqs_damaged", "[\"flyer\",");
     store().setString("inventoryeqs_damaged_1", "[[[");
 }
@@ -138,6 +139,8 @@ TEST_F(SaveTransferTest, ABadDocumentChangesNothingAndSaysWhereItIsWrong) {
          "save.json: keys.orvo.sound.effects: must be a text"},
         {"a mute that is neither", R"({"format": "orvo-save", "version": 2, "keys": {"orvo.sound.mute": "yes"}})",
          "save.json: keys.orvo.sound.mute"},
+        {"a vibration switch that is neither", R"({"format": "orvo-save", "version": 2, "keys": {"orvo.vibration": "on"}})",
+         "save.json: keys.orvo.vibration: must be \"0\" or \"1\""},
         {"a negative day", R"({"format": "orvo-save", "version": 2, "keys": {"houseAdDay": -1}})",
          "save.json: keys.houseAdDay: is -1"},
         {"a kept inventory out of turn", R"({"format": "orvo-save", "version": 2, "keys": {"inventoryeqs_damaged_2": "x"}})",
