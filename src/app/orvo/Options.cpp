@@ -41,6 +41,8 @@ const char* usage() {
            "                              its '#run=' part), in the window or headless, with the\n"
            "                              save kept in memory, and say whether it ends as recorded\n"
            "  --no-vibration              no vibration this run, whatever the stored switch says\n"
+           "  --reduce-flashing           calmer lightning and flashes this run (at most 3 a second,\n"
+           "                              half their contrast), whatever the stored switch says\n"
            "  --export-save FILE          write the player's whole state to a JSON file, then end\n"
            "  --import-save FILE          bring a state written by --export-save back (the current\n"
            "                              one is kept beside the save file first), then end\n"
@@ -133,7 +135,7 @@ bool takeValue(std::string_view name, const std::string& v, Options& o, std::str
 }
 
 constexpr std::string_view kSwitches[] = {"--help", "-h", "--version", "--headless", "--windowed", "--fullscreen",
-                                          "--no-vibration"};
+                                          "--no-vibration", "--reduce-flashing"};
 constexpr std::string_view kValueOptions[] = {"--size",    "--delta",   "--frames",     "--seed",
                                               "--scene",   "--data-dir", "--content",   "--resources",
                                               "--release", "--screenshot", "--script", "--export-save",
@@ -158,6 +160,7 @@ void takeSwitch(std::string_view name, Options& o) {
     else if (name == "--headless") o.headless = true;
     else if (name == "--fullscreen") o.fullscreen = true;
     else if (name == "--no-vibration") o.noVibration = true;
+    else if (name == "--reduce-flashing") o.reduceFlashing = true;
 }
 
 // A replay takes its seed, scene, frames, input and saved state from its file, and a recording

@@ -28,6 +28,7 @@ struct Options {
     // rasteriser), else "software" or "accelerated".
     std::string renderer;
     bool noVibration = false;  // the stored vibration switch is left as it is
+    bool reduceFlashing = false;  // the stored reduce-flashing switch is left as it is
     bool help = false, version = false;
 };
 

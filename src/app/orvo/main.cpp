@@ -47,6 +47,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/SqliteSettingsStore.h"
 #include "game/battle/Vibration.h"
+#include "game/presentation/CalmEffects.h"
 #include "game/GameComponents.h"
 #include "game/flow/CustomVideo.h"
 #include "game/flow/SoundSettings.h"
@@ -507,6 +508,7 @@ int main(int argc, char** argv) {
     }
     app::Options options = *parsed;
     Vibration::setTurnedOffForThisRun(options.noVibration);
+    CalmEffects::setOnForThisRun(options.reduceFlashing);
     if (options.help) {
         std::fputs(app::usage(), stdout);
         return 0;

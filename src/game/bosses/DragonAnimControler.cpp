@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "game/bosses/BattlefieldDraws.h"
 #include "game/combat/RoleAttribute.h"
+#include "game/presentation/CalmEffects.h"
 #include "game/presentation/FightSoundController.h"
 
 namespace orvo {
@@ -41,7 +42,13 @@ void DragonAnimControler::onDestroy() {
     if (me == this) me = nullptr;
 }
 
-void DragonAnimControler::start() { stop(lightInDragon); }
+void DragonAnimControler::start() {
+    stop(lightInDragon);
+    // The switch is read once a battle: the bursts and the glow keep one look throughout.
+    lightAtkTimer.interval_Second = CalmEffects::flashGap(lightAtkTimer.interval_Second);
+    CalmEffects::calm(lightAtk);
+    CalmEffects::calm(lightInDragon);
+}
 
 // ---- the call ----
 

@@ -26,6 +26,7 @@
 #include "game/flow/IntroduceController.h"
 #include "game/flow/KingdomIns.h"
 #include "game/flow/SoundSettings.h"
+#include "game/presentation/CalmEffects.h"
 #include "game/persistence/EquipmentDataIoController.h"
 #include "game/persistence/JsonDatasConverter.h"
 #include "game/persistence/PlayerDataKeys.h"
@@ -121,6 +122,7 @@ const std::vector<KeyRule>& rules() {
         r.push_back(text(SoundSettings::kEffectsKey, percent, "a whole number from 0 to 100"));
         r.push_back(text(SoundSettings::kMuteKey, onOff, "\"0\" or \"1\""));
         r.push_back(text(Vibration::kKey, onOff, "\"0\" or \"1\""));
+        r.push_back(text(CalmEffects::kKey, onOff, "\"0\" or \"1\""));
         r.push_back(range(HouseAdService::kDayKey, std::numeric_limits<std::int32_t>::max()));
         r.push_back(count(HouseAdService::kShownTodayKey));
         KeyRule damaged = text(Equipment::kDamagedInventoryKey, anyText, "a text");
