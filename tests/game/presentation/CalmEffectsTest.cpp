@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "../bosses/AllyBench.h"
+#include "engine/platform/headless/Screenshot.h"
+#include "engine/render/PixelProbe.h"
+#include "game/battle/BattleStageFixture.h"
 #include "engine/store/MemorySettingsStore.h"
 #include "game/presentation/CalmEffects.h"
 
@@ -110,6 +117,104 @@ TEST_F(CalmDragon, OnTheLightningComesAtMostThreeTimesASecondAtHalfContrast) {
     EXPECT_FLOAT_EQ(dragon.lightInDragon->startColor.a, 0.5f);
     // The colour itself is kept: only how much it stands out is halved.
     EXPECT_FLOAT_EQ(dragon.lightAtk->startColor.g, 241.f / 255.f);
+}
+
+} // namespace
+} // namespace orvo::testing
+
+// ---- on the drawn battle ----
+
+namespace orvo::testing {
+namespace {
+
+// Mean brightness (0 to 255, the mean of red, green and blue) of each frame of a lightning strike in
+// the battle as the game draws it, 60 frames a second, from the dragon's breath to its end.
+// (A whole-screen figure: the bolts cover a small part of the battle.)
+using orvo::test::pixel;
+using orvo::test::Rgb;
+
+// Two frames 1/60 s apart may differ by at most this much in the mean brightness (of 255) the
+// lightning adds; drawn as the scene has it, the strike's steps reach about 0.048.
+constexpr double kCalmedFrameStepBound = 0.042;
+
+class CalmBattle : public BattleStage {
+protected:
+    void SetUp() override {
+        BattleStage::SetUp();
+        CalmEffects::resetStatics();
+    }
+    void TearDown() override {
+        CalmEffects::resetStatics();
+        BattleStage::TearDown();
+    }
+
+    static double meanBrightness(SDL_Surface* s) {
+        double sum = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const Rgb p = pixel(s, x, y);
+                sum += (p.r + p.g + p.b) / 3.0;
+            }
+        return sum / (static_cast<double>(s->w) * s->h);
+    }
+
+    // The battle's frames with the strike (or, without breath, the same frames without it).
+    std::vector<double> frames(bool calm, bool breath) {
+        CalmEffects::setOnForThisRun(calm);
+        savePlayer(HeroJob::Knight);
+        Scene& scene = load();
+        seconds(1.f);
+        EXPECT_TRUE(DragonAnimControler::me) << "the battle has its dragon";
+        if (!DragonAnimControler::me) return {};
+        if (breath) DragonAnimControler::me->dragonAtk1();
+        std::vector<double> frames;
+        for (int f = 0; f < 200; ++f) {  // the bursts come 2 to 2.7 s after the breath
+            FrameLoop::step(1.f / 60.f);
+            const SurfacePtr s = renderSceneToSurface(scene, 480, 270);
+            EXPECT_TRUE(s);
+            if (!s) return {};
+            frames.push_back(meanBrightness(s.get()));
+        }
+        return frames;
+    }
+
+    // What the strike adds to each frame: the battle's own movement taken away.
+    std::vector<double> strike(bool calm) {
+        const std::vector<double> with = frames(calm, true);
+        restart();
+        const std::vector<double> without = frames(calm, false);
+        restart();
+        std::vector<double> added;
+        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) added.push_back(with[i] - without[i]);
+        return added;
+    }
+    void restart() {
+        TearDown();
+        SetUp();
+    }
+
+    static double largestStep(const std::vector<double>& frames) {
+        double largest = 0;
+        for (std::size_t i = 1; i < frames.size(); ++i) largest = std::max(largest, std::abs(frames[i] - frames[i - 1]));
+        return largest;
+    }
+    static double spread(const std::vector<double>& frames) {
+        const auto [low, high] = std::minmax_element(frames.begin(), frames.end());
+        return *high - *low;
+    }
+};
+
+TEST_F(CalmBattle, CalmedLightningChangesTheScreensBrightnessGently) {
+    const std::vector<double> drawn = strike(false);
+    const std::vector<double> calmed = strike(true);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_FALSE(calmed.empty());
+    std::printf("lightning's share of the mean brightness (0-255): drawn largest frame step %.3f spread %.3f; "
+                "calmed largest frame step %.3f spread %.3f\n",
+                largestStep(drawn), spread(drawn), largestStep(calmed), spread(calmed));
+    EXPECT_GT(spread(drawn), 0.0) << "the strike shows on the drawn frames";
+    EXPECT_LE(largestStep(calmed), kCalmedFrameStepBound);
+    EXPECT_LE(largestStep(calmed), largestStep(drawn));
 }
 
 } // namespace
