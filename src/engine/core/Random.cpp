@@ -17,7 +17,6 @@ Random::IdentifierState& identifierStream() {
     return s;
 }
 
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 std::uint64_t rotl64(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 std::uint64_t splitmix64(std::uint64_t& x) {
@@ -36,18 +35,7 @@ std::uint32_t splitmix32(std::uint32_t& x) {
 
 } // namespace
 
-std::uint32_t Random::nextU32() {
-    State& s = generator();
-    const std::uint32_t result = rotl(s[1] * 5, 7) * 9;
-    const std::uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = rotl(s[3], 11);
-    return result;
-}
+std::uint32_t Random::nextU32() { return step(generator()); }
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -66,10 +54,7 @@ int Random::range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(m >> 32));
 }
 
-float Random::value() {
-    // 24 bits fill a float's mantissa; dividing by 2^24 - 1 makes 1.0 reachable.
-    return static_cast<float>(nextU32() >> 8) / 16777215.0f;
-}
+float Random::value() { return unitFloat(nextU32()); }
 
 float Random::range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

@@ -11,6 +11,8 @@ namespace orvo {
 // generator would fold all of the game's chance into a short cycle.
 class Random {
 public:
+    using State = std::array<std::uint32_t, 4>;
+
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int range(int minInclusive, int maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].
@@ -26,15 +28,33 @@ public:
     // Seeds the run from the device's entropy; returns the seed used so the run can be replayed.
     static std::uint32_t seedFromEntropy();
 
-    using State = std::array<std::uint32_t, 4>;
     static State state();
     static void setState(const State& s);
+
+    // One xoshiro128** step of a state, and the float it maps to: the engine generator's own draws,
+    // inline for a stream that keeps a state of its own (RandomStream).
+    static std::uint32_t step(State& s) {
+        const std::uint32_t result = rotl(s[1] * 5, 7) * 9;
+        const std::uint32_t t = s[1] << 9;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = rotl(s[3], 11);
+        return result;
+    }
+    // 24 bits fill a float's mantissa; dividing by 2^24 - 1 makes 1.0 reachable.
+    static float unitFloat(std::uint32_t bits) { return static_cast<float>(bits >> 8) / 16777215.0f; }
 
     // The identifier stream: xoshiro256**, period 2^256 - 1.
     static std::uint64_t nextIdentifierBits();
     using IdentifierState = std::array<std::uint64_t, 4>;
     static IdentifierState identifierState();
     static void setIdentifierState(const IdentifierState& s);
+
+private:
+    static std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 };
 
 } // namespace orvo
