@@ -36,22 +36,12 @@ double cpuSeconds() {
     return total;
 }
 
-bool writeCsv(const std::string& file, const std::vector<RunRecord>& runs) {
+// One header line, then a row of each record; a file that cannot be written is named.
+template <class Record, class RowOf>
+bool writeCsv(const std::string& file, const std::string& header, const std::vector<Record>& records, RowOf rowOf) {
     std::ofstream out(file, std::ios::binary);
-    out << csvHeader() << '\n';
-    for (const RunRecord& r : runs) out << csvRow(r) << '\n';
-    out.close();
-    if (out.fail()) {
-        std::fprintf(stderr, "orvo-sim: %s: cannot be written\n", file.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool writeCampaignCsv(const std::string& file, const std::vector<CampaignBattle>& battles) {
-    std::ofstream out(file, std::ios::binary);
-    out << campaignCsvHeader() << '\n';
-    for (const CampaignBattle& b : battles) out << campaignCsvRow(b) << '\n';
+    out << header << '\n';
+    for (const Record& r : records) out << rowOf(r) << '\n';
     out.close();
     if (out.fail()) {
         std::fprintf(stderr, "orvo-sim: %s: cannot be written\n", file.c_str());
@@ -75,7 +65,7 @@ int reportCampaigns(const std::vector<CampaignBattle>& battles, const std::strin
         std::fprintf(stderr, "orvo-sim: %s\n", error.c_str());
         status = 1;
     }
-    if (!csvFile.empty() && !writeCampaignCsv(csvFile, battles)) status = 1;
+    if (!csvFile.empty() && !writeCsv(csvFile, campaignCsvHeader(), battles, campaignCsvRow)) status = 1;
     if (!quiet) std::fputs(campaignTable(summarizeCampaigns(battles)).c_str(), stdout);
     return status;
 }
@@ -170,7 +160,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     // After the pictures, so that the CSV may go into their folder.
-    if (!options.csvFile.empty() && !writeCsv(options.csvFile, runs)) status = 1;
+    if (!options.csvFile.empty() && !writeCsv(options.csvFile, csvHeader(), runs, csvRow)) status = 1;
     if (!options.quiet) std::fputs(summaryTable(runs, options.setup, options.policy).c_str(), stdout);
     double gameSeconds = 0;
     for (const RunRecord& r : runs) gameSeconds += r.gameSeconds;
