@@ -29,6 +29,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/persistence/DataController.h"
+#include "support/ScriptedBattle.h"
 
 using namespace orvo;
 
@@ -38,21 +39,8 @@ constexpr float kDelta = 1.f / 60.f;
 constexpr int kRunFrames = 36000;
 constexpr double kSlowFrameMicros = 200.0;
 
-std::vector<ScriptedInput> autoplayScript() {
-    std::string error;
-    return readInputScript(std::string(ORVO_CONTENT_DIR) + "/../tests/scripts/battle-autoplay.txt", error);
-}
-
-// A new player as the headless program makes one: the starting data, a Knight, seed 1.
-void loadBattle() {
-    Debug::setSink([](LogLevel, std::string_view) {});
-    SettingsStore::install(std::make_unique<MemorySettingsStore>());
-    Random::seedRun(1);
-    DataController::initAllData();
-    DataController::setSaveNowHeroJob(HeroJob::Knight);
-    SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
-    SceneManager::loadScene("battle");
-}
+using bench::autoplayScript;
+using bench::loadBattle;
 
 // Plays the script's inputs for a frame, then the frame.
 class ScriptedRun {

@@ -24,6 +24,7 @@
 #include "engine/store/MemorySettingsStore.h"
 #include "engine/store/SettingsStore.h"
 #include "game/persistence/DataController.h"
+#include "support/ScriptedBattle.h"
 
 using namespace orvo;
 
@@ -73,21 +74,8 @@ double percentile99(std::vector<double> v) {
     return v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
-std::vector<ScriptedInput> autoplayScript() {
-    std::string error;
-    return readInputScript(std::string(ORVO_CONTENT_DIR) + "/../tests/scripts/battle-autoplay.txt", error);
-}
-
-// A new player as the headless program makes one: the starting data, a Knight, seed 1.
-void loadBattle() {
-    Debug::setSink([](LogLevel, std::string_view) {});
-    SettingsStore::install(std::make_unique<MemorySettingsStore>());
-    Random::seedRun(1);
-    DataController::initAllData();
-    DataController::setSaveNowHeroJob(HeroJob::Knight);
-    SceneManager::addSource("content", folderSceneSource(std::string(ORVO_CONTENT_DIR) + "/scenes"));
-    SceneManager::loadScene("battle");
-}
+using bench::autoplayScript;
+using bench::loadBattle;
 
 // An update of its own that does nothing: the cost of calling one component.
 class NoOpUpdate : public Component {
