@@ -463,13 +463,13 @@ bool inflateExactly(std::string_view packed, std::size_t size, std::string& out,
     inflateEnd(&z);
     if (status != Z_STREAM_END) {
         const bool full = (status == Z_OK || status == Z_BUF_ERROR) && produced == size && !allIn;
-        problem = full ? "the run holds more than the " + std::to_string(size) + " bytes it says"
+        problem = full ? "the run is damaged (it holds more than the " + std::to_string(size) + " bytes it says)"
                        : "the run is damaged (it does not inflate)";
         return false;
     }
     if (produced != size || !allIn) {
-        problem = produced != size ? "the run holds " + std::to_string(produced) + " bytes, not the " +
-                                         std::to_string(size) + " it says"
+        problem = produced != size ? "the run is damaged (it holds " + std::to_string(produced) + " bytes, not the " +
+                                         std::to_string(size) + " it says)"
                                    : "bytes after the run's compressed stream";
         return false;
     }
